@@ -1,0 +1,34 @@
+// libFuzzer target: the address parser must take any bytes without crashing,
+// and always give back UTF-8 fields and the default label.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include <unicode/ustring.h>
+
+#include "address/address_parser.h"
+
+namespace {
+
+bool isUtf8(const std::string& text) {
+    UErrorCode status = U_ZERO_ERROR;
+    u_strFromUTF8(nullptr, 0, nullptr, text.data(), static_cast<int32_t>(text.size()), &status);
+    return status == U_BUFFER_OVERFLOW_ERROR || status == U_STRING_NOT_TERMINATED_WARNING ||
+           U_SUCCESS(status);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const kivo::AddressEntry entry = kivo::AddressParser::parse(text);
+    if (entry.label != "公司") std::abort();
+    for (const std::string* field : {&entry.contact, &entry.phone, &entry.province, &entry.city,
+                                     &entry.area, &entry.street}) {
+        if (!isUtf8(*field)) std::abort();
+    }
+    // A phone, when found, is eleven digits and at most 38 bytes of UTF-8.
+    if (!entry.phone.empty() && (entry.phone.size() < 11 || entry.phone.size() > 38)) std::abort();
+    return 0;
+}
