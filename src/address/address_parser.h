@@ -13,7 +13,9 @@ namespace kivo {
 struct AddressParser {
     // Never fails: every text, also an empty one, yields a record with a fresh
     // random id and the label "公司"; fields not found are empty. The text is
-    // UTF-8; an invalid byte sequence reads as U+FFFD. Safe to call from any thread.
+    // UTF-8; an invalid byte sequence reads as U+FFFD. The compiled patterns are
+    // shared and the matchers per thread, but the fresh id comes from Uuid::random,
+    // which is not synchronised: call from one thread at a time (the main thread).
     static AddressEntry parse(std::string_view utf8);
 
     AddressParser() = delete;
