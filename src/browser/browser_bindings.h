@@ -1,0 +1,51 @@
+#pragma once
+// The two-way bindings between the main screen and the browser view. The screen owns them
+// and outlives every view built on them; both sides read, write and watch the values.
+#include <optional>
+#include <string>
+#include <utility>
+
+#include <sigc++/signal.h>
+
+#include "browser/nav_command.h"
+
+namespace kivo {
+
+template <typename T>
+bool sameBindingValue(const T& a, const T& b) { return a == b; }
+// Out of line: GCC 12 warns falsely about inlined comparisons of optional variants.
+bool sameBindingValue(const std::optional<NavCommand>& a, const std::optional<NavCommand>& b);
+
+template <typename T>
+class Binding {
+public:
+    Binding() = default;
+    explicit Binding(T initial) : value_(std::move(initial)) {}
+    Binding(const Binding&) = delete;
+    Binding& operator=(const Binding&) = delete;
+
+    const T& get() const { return value_; }
+    // Watchers hear only real changes, as with any observed value.
+    void set(const T& value) {
+        if (sameBindingValue(value, value_)) return;
+        value_ = value;
+        changed_.emit();
+    }
+    sigc::signal<void()>& signalChanged() { return changed_; }
+
+private:
+    T value_{};
+    sigc::signal<void()> changed_;
+};
+
+struct BrowserBindings {
+    Binding<std::string> urlText;      // the address bar text
+    Binding<bool> isLoading;           // a page is loading
+    Binding<double> progress;          // 0 to 1; only 0.15 and 1.0 are ever written
+    Binding<bool> canGoBack;
+    Binding<bool> canGoForward;
+    Binding<std::optional<NavCommand>> command;  // pending one-shot command
+    Binding<std::string> addressResult;          // the page scripts' result message
+};
+
+}  // namespace kivo

@@ -1,0 +1,76 @@
+#include "browser/browser_view.h"
+
+#include <webkit/webkit.h>
+
+namespace kivo {
+
+namespace {
+
+constexpr double kLongPressSeconds = 0.5;
+
+// A long press that runs alongside the page's own handling of the same touches and clicks.
+void addLongPress(GtkWidget* web, Coordinator& coordinator) {
+    GtkGesture* press = gtk_gesture_long_press_new();
+    int systemMs = 500;
+    g_object_get(gtk_widget_get_settings(web), "gtk-long-press-time", &systemMs, nullptr);
+    gtk_gesture_long_press_set_delay_factor(GTK_GESTURE_LONG_PRESS(press),
+                                            kLongPressSeconds * 1000.0 / std::max(systemMs, 1));
+    gtk_gesture_single_set_touch_only(GTK_GESTURE_SINGLE(press), FALSE);
+    gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(press), GTK_PHASE_CAPTURE);
+    g_signal_connect(press, "pressed", G_CALLBACK(+[](GtkGestureLongPress*, double x, double y, Coordinator* c) {
+                         c->handleLongPress(x, y);
+                     }),
+                     &coordinator);
+    gtk_widget_add_controller(web, GTK_EVENT_CONTROLLER(press));
+}
+
+}  // namespace
+
+BrowserView::BrowserView(const BrowserProfile& profile, BrowserBindings& bindings, URLChangeHandler onURLChange,
+                         WebEngine& engine)
+    : identity_(profile.id), bindings_(bindings) {
+    set_hexpand(true);
+    set_vexpand(true);
+    auto session = engine.openSession(profile.id);
+    webView_ = std::make_unique<KivoWebView>(session->networkSession(), profile.userAgent);
+    append(*webView_);
+    coordinator_ = std::make_unique<Coordinator>(bindings, std::move(onURLChange), engine, session);
+    addLongPress(GTK_WIDGET(webView_->webView()), *coordinator_);
+    coordinator_->attach(webView_.get());
+    coordinator_->load(profile.launchURL());
+
+    commandChanged_ = bindings_.command.signalChanged().connect([this] { update(); });
+    dropRequested_ = engine.signalDropViews().connect([this](const Uuid& id) {
+        if (id == identity_) dropWebView();
+    });
+    update();  // a command set before the view existed
+}
+
+BrowserView::~BrowserView() {
+    commandChanged_.disconnect();
+    dropRequested_.disconnect();
+    dropWebView();
+    // The clearing task dies with this view; the executed command must not outlive it.
+    if (pendingClears_ > 0) bindings_.command.set(std::nullopt);
+}
+
+void BrowserView::update() {
+    const std::optional<NavCommand> command = bindings_.command.get();
+    if (!command) return;
+    // Cleared on a later turn, after the command has run.
+    ++pendingClears_;
+    tasks_.post([this] {
+        --pendingClears_;
+        bindings_.command.set(std::nullopt);
+    });
+    coordinator_->execute(*command);
+}
+
+void BrowserView::dropWebView() {
+    if (!webView_) return;
+    coordinator_->detach();
+    remove(*webView_);
+    webView_.reset();  // the web view and its web process end here
+}
+
+}  // namespace kivo

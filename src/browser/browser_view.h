@@ -1,0 +1,48 @@
+#pragma once
+// The widget the main screen shows for the selected identity: one web view built for that
+// identity, discarded with this widget when the selection changes. It runs the commands set
+// on the `command` binding and reports page state through the other bindings.
+#include <memory>
+
+#include <gtkmm/box.h>
+#include <sigc++/connection.h>
+
+#include "browser/browser_bindings.h"
+#include "browser/coordinator.h"
+#include "browser/kivo_web_view.h"
+#include "browser/main_loop_tasks.h"
+#include "browser/web_engine.h"
+#include "model/records.h"
+
+namespace kivo {
+
+class BrowserView : public Gtk::Box {
+public:
+    // `bindings` and `engine` must outlive the view. Opens the identity's launch page.
+    BrowserView(const BrowserProfile& profile, BrowserBindings& bindings, URLChangeHandler onURLChange,
+                WebEngine& engine);
+    ~BrowserView() override;
+
+    const Uuid& identity() const { return identity_; }
+    Coordinator& coordinator() { return *coordinator_; }
+    void setOnURLChange(URLChangeHandler onURLChange) { coordinator_->setOnURLChange(std::move(onURLChange)); }
+
+    // The engine's view; null once the identity's data was removed under it.
+    WebKitWebView* webView() const { return webView_ ? webView_->webView() : nullptr; }
+    KivoWebView* kivoWebView() const { return webView_.get(); }
+
+private:
+    void update();
+    void dropWebView();
+
+    Uuid identity_;
+    BrowserBindings& bindings_;
+    std::unique_ptr<KivoWebView> webView_;
+    std::unique_ptr<Coordinator> coordinator_;
+    int pendingClears_ = 0;  // executed commands whose clearing has not run yet
+    sigc::connection commandChanged_;
+    sigc::connection dropRequested_;
+    MainLoopTasks tasks_;
+};
+
+}  // namespace kivo

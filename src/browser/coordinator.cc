@@ -1,0 +1,253 @@
+#include "browser/coordinator.h"
+
+#include <webkit/webkit.h>
+
+#include "browser/external_app_consent.h"
+#include "browser/external_app_rule.h"
+#include "browser/kivo_web_view.h"
+#include "browser/navigation_policy.h"
+#include "browser/page_script.h"
+#include "browser/web_engine.h"
+#include "browser/whitespace.h"
+
+namespace kivo {
+
+namespace {
+
+constexpr double kStartedProgress = 0.15;
+constexpr double kDoneProgress = 1.0;
+constexpr std::chrono::milliseconds kSelectionReadDelay{150};
+constexpr const char* kPageNotReady = "页面未就绪";
+
+std::string currentURI(WebKitWebView* view) {
+    const char* uri = webkit_web_view_get_uri(view);
+    return uri ? uri : "";
+}
+
+}  // namespace
+
+Coordinator::Coordinator(BrowserBindings& bindings, URLChangeHandler onURLChange, WebEngine& engine,
+                         std::shared_ptr<IdentitySession> session)
+    : bindings_(bindings), onURLChange_(std::move(onURLChange)), engine_(engine), session_(std::move(session)) {}
+
+Coordinator::~Coordinator() { detach(); }
+
+WebKitWebView* Coordinator::webView() const { return view_ ? view_->webView() : nullptr; }
+
+void Coordinator::attach(KivoWebView* view) {
+    view_ = view;
+    WebKitWebView* web = view->webView();
+    g_signal_connect(web, "load-changed", G_CALLBACK(&Coordinator::onLoadChanged), this);
+    g_signal_connect(web, "load-failed", G_CALLBACK(&Coordinator::onLoadFailed), this);
+    g_signal_connect(web, "decide-policy", G_CALLBACK(&Coordinator::onDecidePolicy), this);
+    g_signal_connect(web, "create", G_CALLBACK(&Coordinator::onCreate), this);
+    g_signal_connect(webkit_web_view_get_back_forward_list(web), "changed",
+                     G_CALLBACK(&Coordinator::onHistoryChanged), this);
+}
+
+void Coordinator::detach() {
+    if (WebKitWebView* web = webView()) {
+        g_signal_handlers_disconnect_by_data(webkit_web_view_get_back_forward_list(web), this);
+        g_signal_handlers_disconnect_by_data(web, this);
+    }
+    tasks_.cancel(timeout_);
+    timeout_ = 0;
+    view_ = nullptr;
+    session_.reset();
+}
+
+// Page loading.
+
+void Coordinator::load(const std::string& text) {
+    if (!webView()) return;
+    if (auto request = pageRequestFor(text)) loadRequest(*request);
+}
+
+void Coordinator::loadRequest(const PageRequest& request) {
+    WebKitWebView* web = webView();
+    if (!web) return;
+    WebKitURIRequest* uriRequest = webkit_uri_request_new(request.url.c_str());
+    webkit_web_view_load_request(web, uriRequest);
+    g_object_unref(uriRequest);
+    // The engine has no per-request timeout: stop what has not finished in time.
+    tasks_.cancel(timeout_);
+    timeout_ = tasks_.postAfter(PageRequest::kTimeout, [this] {
+        timeout_ = 0;
+        if (WebKitWebView* view = webView()) webkit_web_view_stop_loading(view);
+    });
+}
+
+// Commands.
+
+void Coordinator::execute(const NavCommand& command) {
+    std::visit(
+        [this](const auto& c) {
+            using C = std::decay_t<decltype(c)>;
+            WebKitWebView* web = webView();
+            if constexpr (std::is_same_v<C, nav::LoadURL>) {
+                load(c.url);
+            } else if constexpr (std::is_same_v<C, nav::AddAddress>) {
+                addAddress(c.entry, bindings_.addressResult);
+            } else if constexpr (std::is_same_v<C, nav::PasteClipboard>) {
+                pasteClipboard(c.text, bindings_.addressResult);
+            } else if constexpr (std::is_same_v<C, nav::Back>) {
+                if (web && webkit_web_view_can_go_back(web)) webkit_web_view_go_back(web);
+            } else if constexpr (std::is_same_v<C, nav::Forward>) {
+                if (web && webkit_web_view_can_go_forward(web)) webkit_web_view_go_forward(web);
+            } else if constexpr (std::is_same_v<C, nav::Reload>) {
+                if (web) webkit_web_view_reload(web);
+            } else if constexpr (std::is_same_v<C, nav::Clear>) {
+                clear();
+            }
+        },
+        command);
+}
+
+void Coordinator::clear() {
+    if (!webView() || !session_) return;
+    // Cookies, storage and caches go; the folders stay because this view keeps using them.
+    IdentitySession::clearWebsiteData(session_, [this, alive = tasks_.lifetime()] {
+        if (alive.expired()) return;
+        if (auto blank = pageRequestFor(kBlankPage)) loadRequest(*blank);
+    });
+}
+
+void Coordinator::addAddress(const AddressEntry&, Binding<std::string>& result) {
+    if (!webView()) result.set(kPageNotReady);
+}
+
+void Coordinator::pasteClipboard(const std::string&, Binding<std::string>& result) {
+    if (!webView()) result.set(kPageNotReady);
+}
+
+// Navigation events. Each writes the bindings on a later main-loop turn, in arrival order.
+
+void Coordinator::onLoadChanged(WebKitWebView* web, int event, Coordinator* self) {
+    switch (static_cast<WebKitLoadEvent>(event)) {
+    case WEBKIT_LOAD_STARTED:
+        self->loadFailed_ = false;
+        self->tasks_.post([self] {
+            self->bindings_.isLoading.set(true);
+            self->bindings_.progress.set(kStartedProgress);
+            if (WebKitWebView* view = self->webView()) self->bindings_.urlText.set(currentURI(view));
+        });
+        break;
+    case WEBKIT_LOAD_FINISHED: {
+        if (self->loadFailed_) break;  // the failure already ended the loading state
+        self->tasks_.cancel(self->timeout_);
+        self->timeout_ = 0;
+        const std::string finished = currentURI(web);
+        self->tasks_.post([self, finished] {
+            self->bindings_.isLoading.set(false);
+            self->bindings_.progress.set(kDoneProgress);
+            self->publishHistory();
+            self->bindings_.urlText.set(finished);
+            if (!finished.empty() && finished != kBlankPage && self->onURLChange_) self->onURLChange_(finished);
+        });
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+int Coordinator::onLoadFailed(WebKitWebView*, int, const char*, GError*, Coordinator* self) {
+    // Before or after commit alike: the loading line ends, the address text stays, and
+    // nothing is reported as the identity's last page.
+    self->loadFailed_ = true;
+    self->tasks_.cancel(self->timeout_);
+    self->timeout_ = 0;
+    self->tasks_.post([self] { self->endLoading(); });
+    return TRUE;  // no engine error page: the page stays as it was
+}
+
+void Coordinator::endLoading() {
+    bindings_.isLoading.set(false);
+    bindings_.progress.set(kDoneProgress);
+}
+
+void Coordinator::onHistoryChanged(void*, void*, void*, Coordinator* self) {
+    self->tasks_.post([self] { self->publishHistory(); });
+}
+
+void Coordinator::publishHistory() {
+    WebKitWebView* web = webView();
+    if (!web) return;
+    bindings_.canGoBack.set(webkit_web_view_can_go_back(web));
+    bindings_.canGoForward.set(webkit_web_view_can_go_forward(web));
+}
+
+// Navigation policy.
+
+int Coordinator::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, int type, Coordinator* self) {
+    const auto kind = static_cast<WebKitPolicyDecisionType>(type);
+    if (kind != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && kind != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+        return FALSE;  // responses: the engine's own choice
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    std::optional<std::string> url;
+    if (uri && *uri) url = uri;
+    self->followNavigation(url, kind == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION, decision);
+    return TRUE;
+}
+
+void* Coordinator::onCreate(WebKitWebView*, WebKitNavigationAction* action, Coordinator* self) {
+    // A scripted window.open() asks here rather than in decide-policy; the same rule applies
+    // and no second view is ever made.
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    std::optional<std::string> url;
+    if (uri && *uri) url = uri;
+    self->followNavigation(url, true, nullptr);
+    return nullptr;
+}
+
+void Coordinator::followNavigation(const std::optional<std::string>& url, bool wantsNewWindow,
+                                   WebKitPolicyDecision* decision) {
+    const NavigationDecision verdict = decideNavigation(url, wantsNewWindow);
+    // The engine gets its answer before any follow-up starts.
+    if (decision) {
+        if (verdict == NavigationDecision::Allow) webkit_policy_decision_use(decision);
+        else webkit_policy_decision_ignore(decision);
+    }
+    switch (verdict) {
+    case NavigationDecision::CancelAndLoadInPlace:
+        tasks_.post([this, target = *url] {
+            if (auto request = pageRequestFor(target)) loadRequest(*request);
+        });
+        break;
+    case NavigationDecision::CancelAndOpenExternally:
+        openExternally(*url);
+        break;
+    case NavigationDecision::Allow:
+    case NavigationDecision::Cancel:
+        break;
+    }
+}
+
+void Coordinator::openExternally(const std::string& url) {
+    tasks_.post([this, url] {
+        ExternalAppLauncher& launcher = engine_.launcher();
+        auto prompt = externalAppConsent(url, launcher.canOpen(urlScheme(url)));
+        if (!prompt) return;
+        GtkWidget* anchor = view_ ? GTK_WIDGET(view_->gobj()) : nullptr;
+        askToOpenExternally(anchor, *prompt, [launcher = &launcher, url] { launcher->open(url); });
+    });
+}
+
+// Selection menu.
+
+void Coordinator::handleLongPress(double x, double y) {
+    if (!view_) return;
+    tasks_.postAfter(kSelectionReadDelay, [this, x, y] {
+        if (!view_) return;
+        evaluatePageScript(view_->webView(), KivoWebView::kReadSelectionScript,
+                           [this, x, y, alive = tasks_.lifetime()](std::optional<std::string> text) {
+                               if (alive.expired() || !view_) return;
+                               const std::string selection = trimWhitespaceAndNewlines(text.value_or(""));
+                               if (!selection.empty()) view_->presentChineseMenu(x, y, selection);
+                           });
+    });
+}
+
+}  // namespace kivo

@@ -1,0 +1,83 @@
+#pragma once
+// The web view's delegate: loads pages, runs commands, turns the engine's navigation events
+// into the screen's bindings and decides where each navigation goes.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "browser/browser_bindings.h"
+#include "browser/identity_session.h"
+#include "browser/main_loop_tasks.h"
+#include "browser/nav_command.h"
+#include "browser/page_request.h"
+#include "model/records.h"
+
+typedef struct _WebKitWebView WebKitWebView;
+typedef struct _WebKitPolicyDecision WebKitPolicyDecision;
+typedef struct _WebKitNavigationAction WebKitNavigationAction;
+typedef struct _GError GError;
+
+namespace kivo {
+
+class KivoWebView;
+class WebEngine;
+
+using URLChangeHandler = std::function<void(const std::string&)>;
+
+class Coordinator {
+public:
+    Coordinator(BrowserBindings& bindings, URLChangeHandler onURLChange, WebEngine& engine,
+                std::shared_ptr<IdentitySession> session);
+    ~Coordinator();
+    Coordinator(const Coordinator&) = delete;
+    Coordinator& operator=(const Coordinator&) = delete;
+
+    // The callback of the current screen; later events call the one set last.
+    void setOnURLChange(URLChangeHandler onURLChange) { onURLChange_ = std::move(onURLChange); }
+
+    // Starts receiving the web view's events. The coordinator does not own the view.
+    void attach(KivoWebView* view);
+    // The view is going away: every later operation finds it gone and does nothing.
+    void detach();
+
+    // Opens the page for typed or given text; text that makes no URL loads nothing.
+    void load(const std::string& text);
+    void execute(const NavCommand& command);
+
+    // The shop address submission and the paste into the page's address input are page
+    // scripts that arrive with the shop integration; until then they only answer when
+    // there is no page.
+    void addAddress(const AddressEntry& entry, Binding<std::string>& result);
+    void pasteClipboard(const std::string& text, Binding<std::string>& result);
+
+    // A long press began at (x, y) in the view: read the selection a moment later and
+    // offer the selection menu for it.
+    void handleLongPress(double x, double y);
+
+private:
+    static void onLoadChanged(WebKitWebView*, int event, Coordinator* self);
+    static int onLoadFailed(WebKitWebView*, int event, const char* uri, GError*, Coordinator* self);
+    static int onDecidePolicy(WebKitWebView*, WebKitPolicyDecision*, int type, Coordinator* self);
+    static void* onCreate(WebKitWebView*, WebKitNavigationAction*, Coordinator* self);
+    static void onHistoryChanged(void* list, void* added, void* removed, Coordinator* self);
+
+    WebKitWebView* webView() const;
+    void loadRequest(const PageRequest& request);
+    void clear();
+    void followNavigation(const std::optional<std::string>& url, bool wantsNewWindow, WebKitPolicyDecision* decision);
+    void openExternally(const std::string& url);
+    void publishHistory();
+    void endLoading();
+
+    BrowserBindings& bindings_;
+    URLChangeHandler onURLChange_;
+    WebEngine& engine_;
+    std::shared_ptr<IdentitySession> session_;
+    KivoWebView* view_ = nullptr;
+    bool loadFailed_ = false;  // the engine follows a failure with a finish event of its own
+    MainLoopTasks::Handle timeout_ = 0;
+    MainLoopTasks tasks_;
+};
+
+}  // namespace kivo

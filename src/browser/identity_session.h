@@ -1,0 +1,34 @@
+#pragma once
+// One identity's network session: its cookies, localStorage, IndexedDB and cache live in
+// that identity's own folders, so the same id finds the same data after a restart and two
+// ids never share any.
+#include <functional>
+#include <memory>
+
+#include "model/paths.h"
+#include "model/uuid.h"
+
+typedef struct _WebKitNetworkSession WebKitNetworkSession;
+
+namespace kivo {
+
+class IdentitySession {
+public:
+    IdentitySession(const Uuid& id, const AppPaths& paths);
+    ~IdentitySession();
+    IdentitySession(const IdentitySession&) = delete;
+    IdentitySession& operator=(const IdentitySession&) = delete;
+
+    const Uuid& id() const { return id_; }
+    WebKitNetworkSession* networkSession() const { return session_; }
+
+    // Deletes all website data of the session; `done` runs once on the main loop, whether
+    // or not the deletion succeeded. The session stays alive until then.
+    static void clearWebsiteData(std::shared_ptr<IdentitySession> session, std::function<void()> done);
+
+private:
+    Uuid id_;
+    WebKitNetworkSession* session_ = nullptr;
+};
+
+}  // namespace kivo

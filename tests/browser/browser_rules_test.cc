@@ -1,0 +1,161 @@
+// The browser's pure rules, as tables.
+#include <gtest/gtest.h>
+
+#include "browser/browser_bindings.h"
+#include "browser/external_app_rule.h"
+#include "browser/navigation_policy.h"
+#include "browser/navigator_profile.h"
+#include "browser/page_request.h"
+#include "browser/whitespace.h"
+#include "model/ua_pool.h"
+
+namespace kivo {
+namespace {
+
+TEST(Whitespace, TrimsTheWholeSetAndNothingElse) {
+    struct Row { std::string in, out; };
+    const Row rows[] = {
+        {"", ""},
+        {" \t\n\r\v\f", ""},
+        {"\u00A0\u1680\u2000\u200A\u202F\u205F\u3000\u2028\u2029\u0085a b\u3000", "a b"},
+        {"\u200Bx\u200B", "\u200Bx\u200B"},  // zero-width space is not a space separator
+        {"  例子  ", "例子"},
+        {"\xff x \xfe", "\xff x \xfe"},  // bytes that are not UTF-8 stay
+    };
+    for (const auto& r : rows) EXPECT_EQ(trimWhitespaceAndNewlines(r.in), r.out) << r.in;
+}
+
+TEST(PageRequest, NormalisesTextIntoOneURL) {
+    struct Row { std::string text; std::optional<std::string> url; };
+    const Row rows[] = {
+        {"", "about:blank"},
+        {" \n\t ", "about:blank"},
+        {"  about:blank \n", "about:blank"},
+        // Not the blank page, case matters: prefixed, and "https://ABOUT:BLANK" has a bad port.
+        {"ABOUT:BLANK", std::nullopt},
+        {"About:blank", std::nullopt},
+        {"  example.com  ", "https://example.com"},
+        {"example.com/path?q=1", "https://example.com/path?q=1"},
+        {"http://example.com/x", "http://example.com/x"},
+        {"HTTPS://Example.com", "https://Example.com"},
+        {"example.com/login?next=https://shop.example/", std::nullopt},  // "://" inside: not prefixed
+        {"https://shop.example/login?next=https://a.example/", "https://shop.example/login?next=https://a.example/"},
+        {"https://exa mple.com", std::nullopt},
+        {"two words", std::nullopt},
+        {"https://example.com/%zz", std::nullopt},
+        {"https://example.com/<script>", std::nullopt},
+        {"https://", std::nullopt},
+        {"ftp://files.example/a", "ftp://files.example/a"},
+        {"https://例子.com/路径", "https://xn--fsqu00a.com/路径"},
+        {"http://127.0.0.1:8080/", "http://127.0.0.1:8080/"},
+    };
+    for (const auto& r : rows) {
+        auto request = pageRequestFor(r.text);
+        if (r.url) {
+            ASSERT_TRUE(request) << r.text;
+            EXPECT_EQ(request->url, *r.url) << r.text;
+        } else {
+            EXPECT_FALSE(request) << r.text << " -> " << request->url;
+        }
+    }
+    EXPECT_EQ(PageRequest::kTimeout, std::chrono::seconds(60));
+}
+
+TEST(NavigationPolicy, SchemeTable) {
+    struct Row { std::string url, scheme; bool inView; };
+    const Row rows[] = {
+        {"http://a", "http", true},     {"HTTPS://a", "https", true}, {"about:blank", "about", true},
+        {"data:text/plain,x", "data", true}, {"blob:https://a/1", "blob", true},
+        {"weixin://dl/pay", "weixin", false}, {"alipays://platformapi", "alipays", false},
+        {"mailto:a@b.c", "mailto", false}, {"tel:10086", "tel", false}, {"file:///etc/passwd", "file", false},
+        {"x-app+1.v://", "x-app+1.v", false}, {"", "", false}, {"//host/path", "", false},
+        {"1abc:x", "", false}, {":nothing", "", false},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(urlScheme(r.url), r.scheme) << r.url;
+        EXPECT_EQ(isInViewScheme(urlScheme(r.url)), r.inView) << r.url;
+    }
+}
+
+TEST(NavigationPolicy, DecisionTable) {
+    using D = NavigationDecision;
+    struct Row { std::optional<std::string> url; bool newWindow; D decision; };
+    const Row rows[] = {
+        {std::nullopt, false, D::Allow},
+        {std::nullopt, true, D::Allow},
+        {"https://shop.example/", false, D::Allow},
+        {"https://shop.example/", true, D::CancelAndLoadInPlace},
+        {"HTTP://shop.example/", true, D::CancelAndLoadInPlace},
+        {"about:blank", true, D::Allow},
+        {"data:text/html,hi", true, D::Allow},
+        {"blob:https://shop.example/1", true, D::Allow},
+        {"weixin://wap/pay?x=1", false, D::CancelAndOpenExternally},
+        {"alipays://platformapi/startapp", true, D::CancelAndOpenExternally},
+        {"mailto:a@b.c", false, D::CancelAndOpenExternally},
+        {"tel:10086", false, D::CancelAndOpenExternally},
+        {"file:///etc/passwd", false, D::Cancel},
+        {"FILE:///home", true, D::Cancel},
+        {"relative/path", false, D::Allow},
+        {"relative/path", true, D::Allow},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(decideNavigation(r.url, r.newWindow), r.decision) << r.url.value_or("(none)") << " " << r.newWindow;
+}
+
+TEST(ExternalApp, AsksOnlyWhereSomeAppHandlesTheScheme) {
+    struct Row { std::string url; bool handled; bool asks; };
+    const Row rows[] = {
+        {"weixin://wap/pay", true, true},
+        {"weixin://wap/pay", false, false},
+        {"file:///etc/passwd", true, false},
+        {"https://a.example/", true, false},
+        {"no-scheme", true, false},
+    };
+    for (const auto& r : rows) EXPECT_EQ(externalAppConsent(r.url, r.handled).has_value(), r.asks) << r.url;
+
+    const auto prompt = externalAppConsent("ALIPAYS://platformapi", true);
+    ASSERT_TRUE(prompt);
+    EXPECT_EQ(prompt->title, "打开外部应用？");
+    EXPECT_EQ(prompt->message, "此网页想用其他应用打开「alipays」链接。");
+    EXPECT_EQ(prompt->cancelLabel, "取消");
+    EXPECT_EQ(prompt->openLabel, "打开");
+}
+
+TEST(NavigatorProfile, FollowsTheDeviceTheUserAgentNames) {
+    struct Row { std::size_t pool; std::string platform, vendor; int touchPoints; bool mobile; };
+    const Row rows[] = {
+        {0, "iPhone", "Apple Computer, Inc.", 5, true},
+        {3, "iPad", "Apple Computer, Inc.", 5, true},
+        {4, "iPhone", "Apple Computer, Inc.", 5, true},  // Chrome on iOS is WebKit
+        {6, "iPhone", "Apple Computer, Inc.", 5, true},  // Firefox on iOS too
+        {8, "Linux armv81", "Google Inc.", 5, true},
+        {9, "Win32", "Google Inc.", 0, false},
+    };
+    for (const auto& r : rows) {
+        const auto profile = navigatorProfileFor(UAPool::all[r.pool]);
+        ASSERT_TRUE(profile) << r.pool;
+        EXPECT_EQ(profile->platform, r.platform) << r.pool;
+        EXPECT_EQ(profile->vendor, r.vendor) << r.pool;
+        EXPECT_EQ(profile->maxTouchPoints, r.touchPoints) << r.pool;
+        EXPECT_EQ(profile->touchEvents, r.mobile) << r.pool;
+        EXPECT_EQ(profile->mobileScreen, r.mobile) << r.pool;
+    }
+    EXPECT_FALSE(navigatorProfileFor("Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/605.1.15"));
+    EXPECT_FALSE(navigatorProfileFor(""));
+}
+
+TEST(Bindings, WatchersHearOnlyChanges) {
+    BrowserBindings b;
+    int heard = 0;
+    b.command.signalChanged().connect([&] { ++heard; });
+    b.command.set(NavCommand{nav::Reload{}});
+    b.command.set(NavCommand{nav::Reload{}});
+    b.command.set(NavCommand{nav::LoadURL{"https://a.example/"}});
+    b.command.set(NavCommand{nav::LoadURL{"https://a.example/"}});
+    b.command.set(NavCommand{nav::LoadURL{"https://b.example/"}});
+    b.command.set(std::nullopt);
+    EXPECT_EQ(heard, 4);
+}
+
+}  // namespace
+}  // namespace kivo
