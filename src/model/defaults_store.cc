@@ -63,7 +63,10 @@ DefaultsStore::OpenResult DefaultsStore::open() {
     int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return isDamage(rc) ? OpenResult::damaged : OpenResult::failed;
     sqlite3_busy_timeout(db_, 2000);
-    // Reading the schema is what reveals a file that is not a database.
+    // Large pages: the documents are whole lists, rewritten on every change. Only
+    // takes effect when the file is new. Reading the schema (journal mode) is what
+    // reveals a file that is not a database.
+    sqlite3_exec(db_, "PRAGMA page_size=65536", nullptr, nullptr, nullptr);
     rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     if (isDamage(rc)) return OpenResult::damaged;
     sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
