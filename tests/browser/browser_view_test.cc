@@ -1,6 +1,8 @@
 // The browser view with real WebKitGTK web views against a local site on 127.0.0.1.
 #include <adwaita.h>
 #include <gtest/gtest.h>
+#include <giomm/asyncresult.h>
+#include <gdkmm/clipboard.h>
 #include <gtkmm/init.h>
 #include <webkit/webkit.h>
 
@@ -331,6 +333,35 @@ TEST_F(BrowserViewTest, RemovingDataOfTheShownIdentity) {
     EXPECT_EQ(view->webView(), nullptr);
     EXPECT_FALSE(std::filesystem::exists(paths.identityDataRoot(alice.id)));
     EXPECT_FALSE(std::filesystem::exists(paths.identityCacheRoot(alice.id)));
+}
+
+// A long press offers "拷贝" and "全选" for the trimmed selection; copy puts it on the clipboard.
+TEST_F(BrowserViewTest, SelectionMenuCopiesTheTrimmedSelection) {
+    site.route("/text", [](const test::SiteRequest&) {
+        return TestSite::Response{"<!doctype html><body><p id=p>\n  收货地址 上海市  \n</p><p>第二段</p></body>", {}};
+    });
+    show(identity(site.url("/text")));
+    ASSERT_TRUE(finished(site.url("/text")));
+    KivoWebView* web = view->kivoWebView();
+
+    js("getSelection().selectAllChildren(document.getElementById('p')); ''");
+    view->coordinator().handleLongPress(20, 20);
+    ASSERT_TRUE(waitUntil([&] { return web->chineseMenuActive(); }));
+    EXPECT_EQ(web->lastSelectedText(), "收货地址 上海市");
+
+    web->copyChinese();
+    EXPECT_FALSE(web->chineseMenuActive());
+    std::optional<std::string> copied;
+    bool read = false;
+    web->get_clipboard()->read_text_async([&](const Glib::RefPtr<Gio::AsyncResult>& result) {
+        copied = web->get_clipboard()->read_text_finish(result);
+        read = true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return read; }));
+    EXPECT_EQ(copied, "收货地址 上海市");
+
+    web->selectAllChinese();
+    ASSERT_TRUE(waitUntil([&] { return web->lastSelectedText().find("第二段") != std::string::npos; }));
 }
 
 }  // namespace
