@@ -1,0 +1,272 @@
+#include "ui/content_model.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "model/defaults_store.h"
+#include "model/profile_store.h"
+#include "model/website_data_remover.h"
+#include "ui/address_bar.h"
+#include "ui/identity_list.h"
+
+namespace kivo {
+
+namespace {
+
+std::string twoDigits(int n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", n);
+    return text;
+}
+
+const IdentityGroup* findGroup(const ProfileStore& store, const Uuid& id) {
+    for (const auto& g : store.groups())
+        if (g.id == id) return &g;
+    return nullptr;
+}
+
+}  // namespace
+
+std::pair<std::string, std::string> batchPreviewNames(const std::string& prefix, int count) {
+    if (prefix.empty()) return {"身份 01", "身份 " + twoDigits(count)};
+    return {prefix + " 01", prefix + " " + twoDigits(count)};
+}
+
+std::string batchPreviewText(const std::string& prefix, int count) {
+    auto [first, last] = batchPreviewNames(prefix, count);
+    return "生成名称示例：" + first + " … " + last;
+}
+
+std::string newGroupName(std::size_t groupCount) { return "新分组 " + std::to_string(groupCount + 1); }
+
+ContentModel::ContentModel(ProfileStore& store, DefaultsStore& defaults, WebsiteDataRemover& remover)
+    : store_(store), defaults_(defaults), remover_(remover) {
+    state_.fabEnabled = defaults_.boolean(fabkeys::enabled, true);
+    state_.fabX = defaults_.number(fabkeys::x, 0.0);
+    state_.fabY = defaults_.number(fabkeys::y, 0.0);
+    // A new, non-empty result opens the alert; the same text again does not.
+    bindings_.addressResult.signalChanged().connect([this] {
+        if (!bindings_.addressResult.get().empty()) edit([](ScreenState& s) { s.showAddressResult = true; });
+    });
+}
+
+// ---- Main screen ------------------------------------------------------------
+
+void ContentModel::appear() {
+    if (!store_.selectedID() && !store_.profiles().empty()) store_.setSelectedID(store_.profiles().front().id);
+}
+
+const BrowserProfile* ContentModel::selectedProfile() const {
+    if (!store_.selectedID()) return nullptr;
+    return store_.profile(*store_.selectedID());
+}
+
+void ContentModel::navigate() {
+    auto result = navigateResult(bindings_.urlText.get());
+    if (!result) return;
+    if (result->urlText) bindings_.urlText.set(*result->urlText);
+    bindings_.command.set(result->command);
+}
+
+std::string ContentModel::hostText() const { return kivo::hostText(bindings_.urlText.get()); }
+
+void ContentModel::back() { bindings_.command.set(NavCommand{nav::Back{}}); }
+
+void ContentModel::reload() { bindings_.command.set(NavCommand{nav::Reload{}}); }
+
+void ContentModel::beginAddressEditing() {
+    edit([](ScreenState& s) {
+        s.addressEditing = true;
+        s.addressFocused = true;
+    });
+}
+
+void ContentModel::submitAddress() {
+    edit([](ScreenState& s) {
+        s.addressEditing = false;
+        s.addressFocused = false;
+    });
+    navigate();
+}
+
+void ContentModel::setAddressFocused(bool focused) {
+    if (state_.addressFocused == focused) return;
+    edit([&](ScreenState& s) { s.addressFocused = focused; });
+}
+
+void ContentModel::closeResultAlert() {
+    edit([](ScreenState& s) { s.showAddressResult = false; });
+}
+
+void ContentModel::saveLastURL(const Uuid& identity, const std::string& url) { store_.saveLastURL(identity, url); }
+
+void ContentModel::setShowShortcuts(bool show) { edit([&](ScreenState& s) { s.showShortcuts = show; }); }
+void ContentModel::setShowSettings(bool show) { edit([&](ScreenState& s) { s.showSettings = show; }); }
+void ContentModel::setShowIdentities(bool show) { edit([&](ScreenState& s) { s.showIdentities = show; }); }
+void ContentModel::setShowAddresses(bool show) { edit([&](ScreenState& s) { s.showAddresses = show; }); }
+void ContentModel::setShowPasteConfirm(bool show) { edit([&](ScreenState& s) { s.showPasteConfirm = show; }); }
+void ContentModel::setShowPastePreview(bool show) { edit([&](ScreenState& s) { s.showPastePreview = show; }); }
+
+// ---- Identity list ----------------------------------------------------------
+
+void ContentModel::setIdentitySearch(const std::string& text) {
+    if (state_.identitySearch == text) return;
+    edit([&](ScreenState& s) { s.identitySearch = text; });
+}
+
+void ContentModel::toggleGroup(const Uuid& groupID) {
+    edit([&](ScreenState& s) {
+        if (!s.collapsedGroups.erase(groupID)) s.collapsedGroups.insert(groupID);
+    });
+}
+
+void ContentModel::tapRow(const Uuid& id) {
+    if (state_.selectionMode) {
+        toggleTick(id);
+        return;
+    }
+    store_.setSelectedID(id);
+    store_.touch(id);
+    setShowIdentities(false);
+}
+
+void ContentModel::toggleTick(const Uuid& id) {
+    edit([&](ScreenState& s) {
+        if (!s.selectedIDs.erase(id)) s.selectedIDs.insert(id);
+    });
+}
+
+void ContentModel::editIdentity(const Uuid& id) {
+    const BrowserProfile* p = store_.profile(id);
+    if (!p) return;
+    const BrowserProfile target = *p;
+    edit([&](ScreenState& s) { s.editTarget = target; });
+}
+
+void ContentModel::enterSelectionMode() {
+    edit([](ScreenState& s) {
+        s.selectionMode = true;
+        s.selectedIDs.clear();
+    });
+}
+
+void ContentModel::selectAllVisible() {
+    std::set<Uuid> ids;
+    for (const auto* p : filteredProfiles(store_, state_.identitySearch)) ids.insert(p->id);
+    edit([&](ScreenState& s) { s.selectedIDs = std::move(ids); });
+}
+
+void ContentModel::deleteSelected() {
+    store_.remove(state_.selectedIDs);
+    cancelSelection();
+}
+
+void ContentModel::cancelSelection() {
+    edit([](ScreenState& s) {
+        s.selectionMode = false;
+        s.selectedIDs.clear();
+    });
+}
+
+void ContentModel::openBatchCreate() {
+    edit([](ScreenState& s) {
+        s.showBatchCreate = true;
+        s.batchGroupID.reset();
+    });
+}
+
+void ContentModel::openGroupManager() { edit([](ScreenState& s) { s.showGroupManager = true; }); }
+void ContentModel::openGroupMove() { edit([](ScreenState& s) { s.showGroupMove = true; }); }
+
+void ContentModel::openSettingsFromList() {
+    edit([](ScreenState& s) {
+        s.showSettings = true;
+        s.showIdentities = false;
+    });
+}
+
+// ---- Batch creation ---------------------------------------------------------
+
+void ContentModel::setBatchCount(int count) {
+    const int clamped = std::clamp(count, kBatchCountMin, kBatchCountMax);
+    if (clamped == state_.batchCount) return;
+    edit([&](ScreenState& s) { s.batchCount = clamped; });
+}
+
+void ContentModel::setBatchPrefix(const std::string& prefix) {
+    if (prefix == state_.batchPrefix) return;
+    edit([&](ScreenState& s) { s.batchPrefix = prefix; });
+}
+
+void ContentModel::setBatchGroup(const std::optional<Uuid>& groupID) {
+    edit([&](ScreenState& s) { s.batchGroupID = groupID; });
+}
+
+void ContentModel::cancelBatchCreate() { edit([](ScreenState& s) { s.showBatchCreate = false; }); }
+
+void ContentModel::createBatch() {
+    const auto made = store_.addProfiles(state_.batchCount, state_.batchGroupID, state_.batchPrefix, "");
+    edit([](ScreenState& s) { s.showBatchCreate = false; });
+    if (made.empty()) return;
+    store_.setSelectedID(made.front().id);
+    setShowIdentities(false);
+}
+
+// ---- Identity edit ----------------------------------------------------------
+
+void ContentModel::editName(const Uuid& id, const std::string& name) {
+    const BrowserProfile* stored = store_.profile(id);
+    if (!stored || stored->name == name) return;
+    BrowserProfile record = *stored;
+    record.name = name;
+    store_.update(record);
+}
+
+void ContentModel::editNote(const Uuid& id, const std::string& note) {
+    const BrowserProfile* stored = store_.profile(id);
+    if (!stored || stored->note == note) return;
+    BrowserProfile record = *stored;
+    record.note = note;
+    store_.update(record);
+}
+
+void ContentModel::editGroup(const Uuid& id, const std::optional<Uuid>& groupID) { store_.move({id}, groupID); }
+
+void ContentModel::clearWebsiteData(const Uuid& id) { remover_.removeData(id); }
+
+void ContentModel::closeEdit() { edit([](ScreenState& s) { s.editTarget.reset(); }); }
+
+// ---- Group move and group manager -------------------------------------------
+
+void ContentModel::moveSelected(const std::optional<Uuid>& groupID) {
+    store_.move(state_.selectedIDs, groupID);
+    closeGroupMove();
+}
+
+void ContentModel::closeGroupMove() { edit([](ScreenState& s) { s.showGroupMove = false; }); }
+
+void ContentModel::addGroup() { store_.addGroup(newGroupName(store_.groups().size()), kNewGroupColor); }
+
+void ContentModel::renameGroup(const Uuid& groupID, const std::string& name) {
+    const IdentityGroup* stored = findGroup(store_, groupID);
+    if (!stored || stored->name == name) return;
+    IdentityGroup record = *stored;
+    record.name = name;
+    store_.updateGroup(record);
+}
+
+void ContentModel::recolorGroup(const Uuid& groupID, const Rgba& color) {
+    const IdentityGroup* stored = findGroup(store_, groupID);
+    if (!stored) return;
+    IdentityGroup record = *stored;
+    record.color = hexString(color);
+    store_.updateGroup(record);
+}
+
+void ContentModel::removeGroup(const Uuid& groupID) {
+    if (const IdentityGroup* stored = findGroup(store_, groupID)) store_.removeGroup(IdentityGroup(*stored));
+}
+
+void ContentModel::closeGroupManager() { edit([](ScreenState& s) { s.showGroupManager = false; }); }
+
+}  // namespace kivo

@@ -1,0 +1,133 @@
+#pragma once
+// The main screen's state and everything its controls and sheets do, without any widget:
+// the widgets draw this and forward their events here. Identity and group data change only
+// through the store's operations.
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+
+#include <sigc++/signal.h>
+
+#include "browser/browser_bindings.h"
+#include "model/records.h"
+#include "ui/colors.h"
+#include "ui/screen_state.h"
+
+namespace kivo {
+
+class DefaultsStore;
+class ProfileStore;
+class WebsiteDataRemover;
+
+inline constexpr int kBatchCountMin = 1;
+inline constexpr int kBatchCountMax = 200;
+
+// The floating paste button's settings, kept in the defaults store.
+namespace fabkeys {
+inline constexpr const char* enabled = "kivobrowser.fab.enabled";
+inline constexpr const char* x = "kivobrowser.fab.x";
+inline constexpr const char* y = "kivobrowser.fab.y";
+}  // namespace fabkeys
+
+// "身份 01 … 身份 10" style first and last names the batch sheet promises.
+std::pair<std::string, std::string> batchPreviewNames(const std::string& prefix, int count);
+// "生成名称示例：<first> … <last>"
+std::string batchPreviewText(const std::string& prefix, int count);
+// "新分组 <groupCount + 1>"
+std::string newGroupName(std::size_t groupCount);
+
+class ContentModel {
+public:
+    // All three must outlive the model. `remover` deletes an identity's website data.
+    ContentModel(ProfileStore& store, DefaultsStore& defaults, WebsiteDataRemover& remover);
+    ContentModel(const ContentModel&) = delete;
+    ContentModel& operator=(const ContentModel&) = delete;
+
+    ProfileStore& store() { return store_; }
+    const ProfileStore& store() const { return store_; }
+    BrowserBindings& bindings() { return bindings_; }
+    const ScreenState& state() const { return state_; }
+
+    // Changes of the screen state, for the widgets to redraw.
+    sigc::signal<void()> signalChanged;
+
+    // Any other change of the state: the edit runs, then the widgets hear of it.
+    template <class Edit> void edit(Edit&& change) {
+        change(state_);
+        signalChanged.emit();
+    }
+
+    // ---- Main screen -----------------------------------------------------
+    // The screen appears: with no selection, the first identity is selected.
+    void appear();
+    // The first identity whose id is the store's selection; null when none.
+    const BrowserProfile* selectedProfile() const;
+    void navigate();
+    std::string hostText() const;
+    void back();
+    void reload();
+    void beginAddressEditing();
+    // Return in the field: leave editing, drop focus, navigate.
+    void submitAddress();
+    void setAddressFocused(bool focused);
+    void closeResultAlert();
+    // A finished page of the identity the web view was built for.
+    void saveLastURL(const Uuid& identity, const std::string& url);
+
+    void setShowShortcuts(bool show);
+    void setShowSettings(bool show);
+    void setShowIdentities(bool show);
+    void setShowAddresses(bool show);
+    void setShowPasteConfirm(bool show);
+    void setShowPastePreview(bool show);
+
+    // ---- Identity list ---------------------------------------------------
+    void setIdentitySearch(const std::string& text);
+    void toggleGroup(const Uuid& groupID);
+    // A tap on a row: tick it in selection mode, else switch to it and close the list.
+    void tapRow(const Uuid& id);
+    void toggleTick(const Uuid& id);
+    void editIdentity(const Uuid& id);
+    void enterSelectionMode();
+    void selectAllVisible();
+    void deleteSelected();
+    void cancelSelection();
+    void openBatchCreate();
+    void openGroupManager();
+    void openGroupMove();
+    void openSettingsFromList();
+
+    // ---- Batch creation --------------------------------------------------
+    void setBatchCount(int count);  // kept within 1 to 200
+    void setBatchPrefix(const std::string& prefix);
+    void setBatchGroup(const std::optional<Uuid>& groupID);
+    void cancelBatchCreate();
+    void createBatch();
+
+    // ---- Identity edit ---------------------------------------------------
+    // Every keystroke is stored at once on the identity's current record.
+    void editName(const Uuid& id, const std::string& name);
+    void editNote(const Uuid& id, const std::string& note);
+    void editGroup(const Uuid& id, const std::optional<Uuid>& groupID);
+    void clearWebsiteData(const Uuid& id);
+    void closeEdit();
+
+    // ---- Group move and group manager ------------------------------------
+    void moveSelected(const std::optional<Uuid>& groupID);
+    void closeGroupMove();
+    void addGroup();
+    void renameGroup(const Uuid& groupID, const std::string& name);
+    void recolorGroup(const Uuid& groupID, const Rgba& color);
+    void removeGroup(const Uuid& groupID);
+    void closeGroupManager();
+
+private:
+    ProfileStore& store_;
+    DefaultsStore& defaults_;
+    WebsiteDataRemover& remover_;
+    BrowserBindings bindings_;
+    ScreenState state_;
+};
+
+}  // namespace kivo

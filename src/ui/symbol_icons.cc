@@ -1,0 +1,64 @@
+#include "ui/symbol_icons.h"
+
+#include <utility>
+
+namespace kivo {
+
+namespace {
+
+constexpr std::pair<std::string_view, std::string_view> kTable[] = {
+    {"chevron.left", "go-previous-symbolic"},
+    {"chevron.right", "pan-end-symbolic"},
+    {"chevron.down", "pan-down-symbolic"},
+    {"line.horizontal.3", "open-menu-symbolic"},
+    {"arrow.clockwise", "view-refresh-symbolic"},
+    {"square.on.square", "view-paged-symbolic"},
+    {"plus.square.on.square", "tab-new-symbolic"},
+    {"folder", "folder-symbolic"},
+    {"gearshape", "emblem-system-symbolic"},
+    {"trash", "user-trash-symbolic"},
+    {"pencil", "document-edit-symbolic"},
+    {"checkmark.square.fill", "checkbox-checked-symbolic"},
+    {"square", "checkbox-symbolic"},
+    {"checkmark.circle.fill", "emblem-ok-symbolic"},
+    {"circle", "radio-symbolic"},
+    {"plus.circle.fill", "list-add-symbolic"},
+    {"house.fill", "go-home-symbolic"},
+    {"house", "go-home-symbolic"},
+    {"chevron.forward", "go-next-symbolic"},
+    {"chevron.backward", "go-previous-symbolic"},
+    {"arrow.right", "go-next-symbolic"},
+    {"arrow.left", "go-previous-symbolic"},
+    {"doc.on.clipboard", "edit-paste-symbolic"},
+    {"doc.on.doc", "edit-copy-symbolic"},
+    {"mappin.and.ellipse", "mark-location-symbolic"},
+    {"location", "mark-location-symbolic"},
+    {"globe", "web-browser-symbolic"},
+    {"magnifyingglass", "system-search-symbolic"},
+    {"cart", "shopping-cart-symbolic"},
+    {"bag", "shopping-cart-symbolic"},
+    {"star", "starred-symbolic"},
+    {"person.crop.circle", "avatar-default-symbolic"},
+    {"person.crop.circle.fill", "avatar-default-symbolic"},
+    {"cart.fill", "shopping-cart-symbolic"},
+    {"map.pin.fill", "mark-location-symbolic"},
+    {"doc.on.clipboard.fill", "edit-paste-symbolic"},
+};
+
+constexpr std::string_view kFallback = "image-missing-symbolic";
+
+}  // namespace
+
+bool hasIconForSymbol(std::string_view symbol) {
+    for (const auto& [name, icon] : kTable)
+        if (name == symbol) return true;
+    return false;
+}
+
+std::string iconForSymbol(std::string_view symbol) {
+    for (const auto& [name, icon] : kTable)
+        if (name == symbol) return std::string(icon);
+    return std::string(kFallback);
+}
+
+}  // namespace kivo

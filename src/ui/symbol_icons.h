@@ -1,0 +1,15 @@
+#pragma once
+// The stored symbol image names ("chevron.left", "house.fill", ...) are kept as they are;
+// this table gives the freedesktop/Adwaita symbolic icon drawn for each.
+#include <string>
+#include <string_view>
+
+namespace kivo {
+
+// The icon name for a symbol; a generic icon for names the table does not know.
+std::string iconForSymbol(std::string_view symbol);
+
+// Whether the table knows the symbol.
+bool hasIconForSymbol(std::string_view symbol);
+
+}  // namespace kivo
