@@ -50,6 +50,12 @@ ContentModel::ContentModel(ProfileStore& store, DefaultsStore& defaults, Website
     });
 }
 
+sigc::connection ContentModel::connectStoreChanged(std::function<void()> changed) {
+    return store_.signalDidChange.connect([changed = std::move(changed)](StoreProperty p) {
+        if (p == StoreProperty::profiles || p == StoreProperty::groups || p == StoreProperty::selectedID) changed();
+    });
+}
+
 // ---- Main screen ------------------------------------------------------------
 
 void ContentModel::appear() {

@@ -2,6 +2,7 @@
 // The main screen's state and everything its controls and sheets do, without any widget:
 // the widgets draw this and forward their events here. Identity and group data change only
 // through the store's operations.
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -51,6 +52,10 @@ public:
 
     // Changes of the screen state, for the widgets to redraw.
     sigc::signal<void()> signalChanged;
+
+    // Runs `changed` after every change of the identities, groups or selection (for widgets
+    // whose files cannot see the store's header next to the browser's).
+    sigc::connection connectStoreChanged(std::function<void()> changed);
 
     // Any other change of the state: the edit runs, then the widgets hear of it.
     template <class Edit> void edit(Edit&& change) {

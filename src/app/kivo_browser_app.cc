@@ -1,0 +1,56 @@
+#include "app/kivo_browser_app.h"
+
+#include <adwaita.h>
+
+#include "browser/browser_data_remover.h"
+#include "browser/web_engine.h"
+#include "model/defaults_store.h"
+#include "model/profile_store.h"
+#include "ui/content_model.h"
+#include "ui/main_window.h"
+#include "ui/widget_support.h"
+
+namespace kivo {
+
+Glib::RefPtr<KivoBrowserApp> KivoBrowserApp::create(AppPaths paths) {
+    return Glib::make_refptr_for_instance(new KivoBrowserApp(std::move(paths)));
+}
+
+KivoBrowserApp::KivoBrowserApp(AppPaths paths)
+    : Gtk::Application(kApplicationID, Gio::Application::Flags::DEFAULT_FLAGS), paths_(std::move(paths)) {}
+
+KivoBrowserApp::~KivoBrowserApp() = default;
+
+void KivoBrowserApp::on_startup() {
+    Gtk::Application::on_startup();
+    adw_init();
+    installAppStyles();
+    // Made once, in the primary instance only; everything loads before the first screen.
+    defaults_ = std::make_unique<DefaultsStore>(paths_.defaultsFile);
+    engine_ = std::make_unique<WebEngine>(paths_);
+    remover_ = std::make_unique<BrowserDataRemover>(*engine_);
+    store_ = std::make_unique<ProfileStore>(*defaults_, *remover_);
+    model_ = std::make_unique<ContentModel>(*store_, *defaults_, *remover_);
+}
+
+void KivoBrowserApp::on_activate() {
+    if (!window_) {
+        window_ = std::make_unique<MainWindow>(*model_, *engine_);
+        add_window(*window_);
+    }
+    window_->present();
+}
+
+void KivoBrowserApp::on_shutdown() {
+    // Nothing is pending: every change was written when it was made.
+    if (window_) remove_window(*window_);
+    window_.reset();
+    model_.reset();
+    store_.reset();
+    remover_.reset();
+    engine_.reset();
+    defaults_.reset();
+    Gtk::Application::on_shutdown();
+}
+
+}  // namespace kivo

@@ -1,0 +1,64 @@
+#include "ui/batch_create_sheet.h"
+
+#include "model/profile_store.h"
+#include "ui/content_model.h"
+#include "ui/widget_support.h"
+
+namespace kivo {
+
+BatchCreateSheet::BatchCreateSheet(Gtk::Window& parent, ContentModel& model)
+    : SheetWindow(parent, "批量新建", [&model] { model.cancelBatchCreate(); }), model_(model),
+      group_("分组", [&model](const std::optional<Uuid>& id) { model.setBatchGroup(id); }) {
+    addLeadingButton("取消", [this] { model_.cancelBatchCreate(); });
+    addTrailingButton("创建", [this] { model_.createBatch(); });
+
+    Gtk::Widget* scroller = nullptr;
+    Gtk::Box& form = makeForm(scroller);
+
+    auto* countRow = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
+    countRow->set_margin(8);
+    countLabel_.set_hexpand(true);
+    countLabel_.set_xalign(0);
+    stepper_.set_range(kBatchCountMin, kBatchCountMax);
+    stepper_.set_increments(1, 10);
+    stepper_.set_digits(0);
+    stepper_.set_numeric(true);
+    stepper_.set_value(model_.state().batchCount);
+    stepper_.signal_value_changed().connect([this] { model_.setBatchCount(stepper_.get_value_as_int()); });
+    setAccessibleLabel(stepper_, "数量");
+    countRow->append(countLabel_);
+    countRow->append(stepper_);
+    appendSection(form, "数量").append(*countRow);
+
+    prefix_.set_placeholder_text("前缀（如：客户A）");
+    prefix_.set_text(model_.state().batchPrefix);
+    prefix_.set_margin(8);
+    prefix_.signal_changed().connect([this] { model_.setBatchPrefix(prefix_.get_text()); });
+    preview_.set_xalign(0);
+    preview_.add_css_class("kivo-subtitle");
+    preview_.set_margin(8);
+    auto& naming = appendSection(form, "命名");
+    naming.append(prefix_);
+    naming.append(preview_);
+
+    group_.show(model_.store().groups(), model_.state().batchGroupID);
+    appendSection(form, "归入分组").append(group_);
+
+    appendSection(form, "").append(*makeCaption(
+        "每个新身份都有独立 Cookie 与随机 UA，从当前主页出发。数量本身不占多少内存，只有打开的那个身份会真正加载网页。"));
+
+    setContent(*scroller);
+    stateChanged_ = model_.signalChanged.connect([this] { refresh(); });
+    refresh();
+}
+
+BatchCreateSheet::~BatchCreateSheet() { stateChanged_.disconnect(); }
+
+void BatchCreateSheet::refresh() {
+    const ScreenState& s = model_.state();
+    countLabel_.set_text("一次新建 " + std::to_string(s.batchCount) + " 个");
+    if (stepper_.get_value_as_int() != s.batchCount) stepper_.set_value(s.batchCount);
+    preview_.set_text(batchPreviewText(s.batchPrefix, s.batchCount));
+}
+
+}  // namespace kivo

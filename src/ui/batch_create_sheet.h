@@ -1,0 +1,31 @@
+#pragma once
+// "批量新建": up to 200 identities at once, named from a prefix, into a group.
+#include <gtkmm/entry.h>
+#include <gtkmm/label.h>
+#include <gtkmm/spinbutton.h>
+
+#include "ui/form_parts.h"
+#include "ui/sheet_window.h"
+
+namespace kivo {
+
+class ContentModel;
+
+class BatchCreateSheet : public SheetWindow {
+public:
+    BatchCreateSheet(Gtk::Window& parent, ContentModel& model);
+    ~BatchCreateSheet() override;
+
+private:
+    void refresh();
+
+    ContentModel& model_;
+    Gtk::Label countLabel_;
+    Gtk::SpinButton stepper_;
+    Gtk::Entry prefix_;
+    Gtk::Label preview_;
+    GroupChoice group_;
+    sigc::connection stateChanged_;
+};
+
+}  // namespace kivo

@@ -1,0 +1,68 @@
+#include "ui/content_view.h"
+
+#include "ui/content_model.h"
+
+namespace kivo {
+
+ContentView::ContentView(ContentModel& model, WebEngine& engine)
+    : Gtk::Box(Gtk::Orientation::VERTICAL, 0), model_(model), engine_(engine), webArea_(Gtk::Orientation::VERTICAL, 0),
+      hint_(kNoIdentityHint), toolbar_(model) {
+    add_css_class("kivo-toolbar");
+    progress_.add_css_class("kivo-progress");
+    progress_.set_size_request(-1, 2);
+    hint_.add_css_class("kivo-hint");
+    hint_.set_vexpand(true);
+    hint_.set_valign(Gtk::Align::CENTER);
+    hint_.set_wrap(true);
+    hint_.set_justify(Gtk::Justification::CENTER);
+    webArea_.set_vexpand(true);
+    webArea_.set_hexpand(true);
+    webArea_.append(hint_);
+
+    append(progress_);
+    append(webArea_);
+    append(toolbar_);
+
+    auto& b = model_.bindings();
+    connections_.push_back(b.isLoading.signalChanged().connect([this] { refreshProgress(); }));
+    connections_.push_back(b.progress.signalChanged().connect([this] { refreshProgress(); }));
+    connections_.push_back(model_.connectStoreChanged([this] { showSelectedIdentity(); }));
+    model_.appear();
+    showSelectedIdentity();
+    refreshProgress();
+}
+
+ContentView::~ContentView() {
+    for (auto& c : connections_) c.disconnect();
+    if (browser_) webArea_.remove(*browser_);
+    browser_.reset();
+}
+
+void ContentView::refresh() { toolbar_.refresh(); }
+
+void ContentView::refreshProgress() {
+    const auto& b = model_.bindings();
+    progress_.set_visible(b.isLoading.get());
+    progress_.set_fraction(b.progress.get());
+}
+
+void ContentView::showSelectedIdentity() {
+    const BrowserProfile* selected = model_.selectedProfile();
+    if (browser_ && selected && browser_->identity() == selected->id) return;
+    if (!browser_ && !selected) return;
+    if (browser_) {
+        webArea_.remove(*browser_);
+        browser_.reset();  // the old identity's web view ends here
+    }
+    hint_.set_visible(selected == nullptr);
+    if (!selected) return;
+    // The identity is fixed now, so a late report still goes to the one that showed the page.
+    const Uuid identity = selected->id;
+    auto onURLChange = [this, identity](const std::string& url) {
+        tasks_.post([this, identity, url] { model_.saveLastURL(identity, url); });
+    };
+    browser_ = std::make_unique<BrowserView>(*selected, model_.bindings(), onURLChange, engine_);
+    webArea_.append(*browser_);
+}
+
+}  // namespace kivo

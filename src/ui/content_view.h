@@ -1,0 +1,49 @@
+#pragma once
+// The app's only screen: the selected identity's page over the window, the progress line
+// above it while loading, and the bottom toolbar. One browser view exists at a time.
+#include <memory>
+
+#include <gtkmm/box.h>
+#include <gtkmm/label.h>
+#include <gtkmm/progressbar.h>
+
+#include "browser/browser_view.h"
+#include "browser/main_loop_tasks.h"
+#include "ui/bottom_toolbar.h"
+
+namespace kivo {
+
+class ContentModel;
+class WebEngine;
+
+inline constexpr const char* kNoIdentityHint = "点右下角方块新建一个独立身份";
+
+class ContentView : public Gtk::Box {
+public:
+    // Both must outlive the view.
+    ContentView(ContentModel& model, WebEngine& engine);
+    ~ContentView() override;
+
+    // The browser view of the selected identity; null when there is none.
+    BrowserView* browserView() const { return browser_.get(); }
+    BottomToolbar& toolbar() { return toolbar_; }
+    // Redraws from the screen state.
+    void refresh();
+
+private:
+    // Builds a new browser view when the selected identity changed.
+    void showSelectedIdentity();
+    void refreshProgress();
+
+    ContentModel& model_;
+    WebEngine& engine_;
+    Gtk::ProgressBar progress_;
+    Gtk::Box webArea_;
+    Gtk::Label hint_;
+    std::unique_ptr<BrowserView> browser_;
+    BottomToolbar toolbar_;
+    MainLoopTasks tasks_;
+    std::vector<sigc::connection> connections_;
+};
+
+}  // namespace kivo

@@ -1,0 +1,31 @@
+#pragma once
+// The identity list's entries as a GListModel for a recycling GtkListView. Items are made
+// only for the rows on screen; a new content is handed over as one change of the span that
+// differs, so rows that stay keep their widgets and the scroll position holds.
+#include <vector>
+
+#include <gio/gio.h>
+
+#include "ui/identity_list.h"
+
+namespace kivo {
+
+class FlatListModel {
+public:
+    FlatListModel();
+    ~FlatListModel();
+    FlatListModel(const FlatListModel&) = delete;
+    FlatListModel& operator=(const FlatListModel&) = delete;
+
+    GListModel* model() const;
+    const std::vector<ListEntry>& entries() const;
+    void replace(std::vector<ListEntry> entries);
+
+    // The entry an item of this model carries.
+    static const ListEntry& entryOf(gpointer item);
+
+private:
+    GObject* object_;
+};
+
+}  // namespace kivo

@@ -1,0 +1,148 @@
+#include "ui/identity_list_sheet.h"
+
+#include <gtkmm/listitem.h>
+#include <gtkmm/noselection.h>
+#include <gtkmm/signallistitemfactory.h>
+
+#include "model/profile_store.h"
+#include "ui/content_model.h"
+#include "ui/identity_list_row.h"
+#include "ui/widget_support.h"
+
+namespace kivo {
+
+namespace {
+
+Gtk::Button* menuItem(const std::string& label, const std::string& symbol = {}) {
+    auto* button = Gtk::make_managed<Gtk::Button>();
+    auto* box = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
+    if (!symbol.empty()) box->append(*makeSymbolImage(symbol, 16));
+    auto* text = Gtk::make_managed<Gtk::Label>(label);
+    text->set_xalign(0);
+    box->append(*text);
+    button->set_child(*box);
+    button->set_has_frame(false);
+    return button;
+}
+
+}  // namespace
+
+IdentityListSheet::IdentityListSheet(Gtk::Window& parent, ContentModel& model)
+    : SheetWindow(parent, "", [&model] { model.setShowIdentities(false); }), model_(model) {
+    addLeadingButton("完成", [this] { model_.setShowIdentities(false); });
+
+    select_ = &addTrailingButton("选择", [this] { model_.enterSelectionMode(); });
+    select_->remove_css_class("suggested-action");
+
+    // The selection-mode menu "操作".
+    actions_ = Gtk::make_managed<Gtk::MenuButton>();
+    actions_->set_label("操作");
+    auto* popover = Gtk::make_managed<Gtk::Popover>();
+    auto* menu = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 2);
+    auto* selectAll = menuItem("全选当前可见");
+    selectAll->signal_clicked().connect([this, popover] {
+        popover->popdown();
+        model_.selectAllVisible();
+    });
+    auto* move = menuItem("移到分组…");
+    move->signal_clicked().connect([this, popover] {
+        popover->popdown();
+        model_.openGroupMove();
+    });
+    deleteSelected_ = menuItem("删除所选 0", "trash");
+    deleteSelected_->add_css_class("destructive-action");
+    deleteSelected_->signal_clicked().connect([this, popover] {
+        popover->popdown();
+        model_.deleteSelected();
+    });
+    menu->append(*selectAll);
+    menu->append(*move);
+    menu->append(*deleteSelected_);
+    popover->set_child(*menu);
+    actions_->set_popover(*popover);
+    packTrailing(*actions_);
+
+    search_.set_placeholder_text("搜名称 / 备注 / 分组 / 网址");
+    search_.set_text(model_.state().identitySearch);  // the search stays when the list reopens
+    search_.set_margin(8);
+    search_.signal_changed().connect([this] { model_.setIdentitySearch(search_.get_text()); });
+
+    auto factory = Gtk::SignalListItemFactory::create();
+    factory->signal_setup().connect([this](const Glib::RefPtr<Gtk::ListItem>& item) {
+        item->set_child(*Gtk::make_managed<IdentityListRow>(model_));
+    });
+    factory->signal_bind().connect([](const Glib::RefPtr<Gtk::ListItem>& item) {
+        const ListEntry& entry = FlatListModel::entryOf(item->get_item()->gobj());
+        item->set_activatable(entry.kind == ListEntry::Kind::row || entry.kind == ListEntry::Kind::button);
+        if (auto* row = dynamic_cast<IdentityListRow*>(item->get_child())) row->bind(entry);
+    });
+    auto selection = Gtk::NoSelection::create(Glib::wrap(G_LIST_MODEL(g_object_ref(entries_.model()))));
+    listView_ = Gtk::make_managed<Gtk::ListView>(selection, factory);
+    listView_->set_single_click_activate(true);
+    listView_->signal_activate().connect([this](guint position) { activate(position); });
+    scroller_.set_child(*listView_);
+    scroller_.set_vexpand(true);
+    scroller_.set_policy(Gtk::PolicyType::NEVER, Gtk::PolicyType::AUTOMATIC);
+
+    cancelSelection_ = Gtk::make_managed<Gtk::Button>("取消选择");
+    cancelSelection_->set_margin(8);
+    cancelSelection_->signal_clicked().connect([this] { model_.cancelSelection(); });
+
+    body().append(search_);
+    setContent(scroller_);
+    body().append(*cancelSelection_);
+
+    connections_.push_back(model_.signalChanged.connect([this] { scheduleRefresh(); }));
+    connections_.push_back(model_.store().signalDidChange.connect([this](StoreProperty p) {
+        if (p == StoreProperty::profiles || p == StoreProperty::groups || p == StoreProperty::selectedID)
+            scheduleRefresh();
+    }));
+    refreshNow();
+}
+
+IdentityListSheet::~IdentityListSheet() {
+    for (auto& c : connections_) c.disconnect();
+}
+
+void IdentityListSheet::scheduleRefresh() {
+    // Several changes in one turn (a batch creation, a delete) rebuild the list once.
+    if (pending_) return;
+    pending_ = tasks_.post([this] {
+        pending_ = 0;
+        refreshNow();
+    });
+}
+
+void IdentityListSheet::refreshNow() {
+    if (pending_) {
+        tasks_.cancel(pending_);
+        pending_ = 0;
+    }
+    const ScreenState& s = model_.state();
+    setTitle(identityListTitle(s.selectionMode, model_.store().profiles().size()));
+    select_->set_visible(!s.selectionMode);
+    actions_->set_visible(s.selectionMode);
+    cancelSelection_->set_visible(s.selectionMode);
+    if (auto* label = dynamic_cast<Gtk::Label*>(deleteSelected_->get_child()->get_last_child()))
+        label->set_text("删除所选 " + std::to_string(s.selectedIDs.size()));
+    if (search_.get_text().raw() != s.identitySearch) search_.set_text(s.identitySearch);
+    entries_.replace(buildIdentityList(model_.store(), s));
+}
+
+void IdentityListSheet::activate(guint position) {
+    const auto& entries = entries_.entries();
+    if (position >= entries.size()) return;
+    const ListEntry entry = entries[position];  // the action may rebuild the list
+    if (entry.kind == ListEntry::Kind::row) {
+        model_.tapRow(entry.id);
+        return;
+    }
+    if (entry.kind != ListEntry::Kind::button) return;
+    switch (entry.button) {
+    case ListButton::batchCreate: model_.openBatchCreate(); break;
+    case ListButton::groupManager: model_.openGroupManager(); break;
+    case ListButton::settings: model_.openSettingsFromList(); break;
+    }
+}
+
+}  // namespace kivo

@@ -1,0 +1,130 @@
+#include "ui/main_window.h"
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include <adwaita.h>
+
+#include "ui/batch_create_sheet.h"
+#include "ui/content_model.h"
+#include "ui/content_view.h"
+#include "ui/group_manager_sheet.h"
+#include "ui/group_move_sheet.h"
+#include "ui/identity_edit_sheet.h"
+#include "ui/identity_list_sheet.h"
+#include "ui/placeholder_sheet.h"
+
+namespace kivo {
+
+// Each open sheet by name. A sheet leaving is hidden at once and destroyed on a later turn,
+// as the click that closed it may still be running inside it.
+struct MainWindow::Sheets {
+    std::map<std::string, std::unique_ptr<SheetWindow>> open;
+};
+
+MainWindow::MainWindow(ContentModel& model, WebEngine& engine)
+    : model_(model), content_(std::make_unique<ContentView>(model, engine)), sheets_(std::make_unique<Sheets>()) {
+    set_title("KivoBrowser");
+    set_default_size(kDefaultWidth, kDefaultHeight);
+    set_size_request(kMinimumWidth, -1);
+    set_child(*content_);
+    property_default_width().signal_changed().connect(
+        [this] {
+            int width = kDefaultWidth;
+            int height = kDefaultHeight;
+            get_default_size(width, height);
+            content_->toolbar().fitToWindowWidth(width > 0 ? width : kDefaultWidth);
+        });
+    stateChanged_ = model_.signalChanged.connect([this] {
+        content_->refresh();
+        sync();
+    });
+    sync();
+}
+
+MainWindow::~MainWindow() {
+    stateChanged_.disconnect();
+    unset_child();
+    if (alert_) gtk_window_destroy(GTK_WINDOW(alert_));
+    // Sheets over the list go before the list.
+    for (const char* name : {"batch", "groupManager", "groupMove", "edit"}) sheets_->open.erase(name);
+    sheets_->open.clear();
+}
+
+IdentityListSheet* MainWindow::identityList() const {
+    return dynamic_cast<IdentityListSheet*>(sheet("identities"));
+}
+
+SheetWindow* MainWindow::sheet(const char* name) const {
+    auto it = sheets_->open.find(name);
+    return it == sheets_->open.end() ? nullptr : it->second.get();
+}
+
+void MainWindow::sync() {
+    const ScreenState& s = model_.state();
+    auto& open = sheets_->open;
+    auto show = [&](const char* name, bool wanted, const std::function<SheetWindow*(Gtk::Window&)>& make,
+                    Gtk::Window* over = nullptr) {
+        auto it = open.find(name);
+        if (wanted && it == open.end()) {
+            SheetWindow* made = make(over ? *over : static_cast<Gtk::Window&>(*this));
+            open.emplace(name, std::unique_ptr<SheetWindow>(made));
+            made->present();
+        } else if (!wanted && it != open.end()) {
+            std::shared_ptr<SheetWindow> leaving(it->second.release());
+            open.erase(it);
+            leaving->set_visible(false);
+            tasks_.post([leaving] {});
+        }
+    };
+    ContentModel& m = model_;
+    show("shortcuts", s.showShortcuts,
+         [&](Gtk::Window& p) { return new PlaceholderSheet(p, "快捷入口", [&m] { m.setShowShortcuts(false); }); });
+    show("settings", s.showSettings,
+         [&](Gtk::Window& p) { return new PlaceholderSheet(p, "设置", [&m] { m.setShowSettings(false); }); });
+    show("addresses", s.showAddresses,
+         [&](Gtk::Window& p) { return new PlaceholderSheet(p, "收货地址", [&m] { m.setShowAddresses(false); }); });
+
+    // The list's own sheets stack over it: the list opens before them and closes after them.
+    const bool listOpen = s.showIdentities;
+    auto listSheets = [&] {
+        Gtk::Window* list = sheet("identities");
+        show("batch", listOpen && s.showBatchCreate, [&](Gtk::Window& p) { return new BatchCreateSheet(p, m); }, list);
+        show("groupManager", listOpen && s.showGroupManager,
+             [&](Gtk::Window& p) { return new GroupManagerSheet(p, m); }, list);
+        show("groupMove", listOpen && s.showGroupMove, [&](Gtk::Window& p) { return new GroupMoveSheet(p, m); },
+             list);
+        show("edit", listOpen && s.editTarget.has_value(),
+             [&](Gtk::Window& p) { return new IdentityEditSheet(p, m, s.editTarget->id); }, list);
+    };
+    if (listOpen) {
+        show("identities", true, [&](Gtk::Window& p) { return new IdentityListSheet(p, m); });
+        listSheets();
+    } else {
+        listSheets();
+        show("identities", false, {});
+    }
+    syncAlert();
+}
+
+void MainWindow::syncAlert() {
+    const bool wanted = model_.state().showAddressResult;
+    if (wanted && !alert_) {
+        alert_ = adw_message_dialog_new(GTK_WINDOW(gobj()), "操作结果", model_.bindings().addressResult.get().c_str());
+        adw_message_dialog_add_response(ADW_MESSAGE_DIALOG(alert_), "ok", "好");
+        adw_message_dialog_set_close_response(ADW_MESSAGE_DIALOG(alert_), "ok");
+        g_signal_connect(alert_, "response", G_CALLBACK(+[](AdwMessageDialog*, const char*, MainWindow* self) {
+                             self->alert_ = nullptr;  // the dialog closes itself after answering
+                             self->model_.closeResultAlert();
+                         }),
+                         this);
+        gtk_window_present(GTK_WINDOW(alert_));
+    } else if (!wanted && alert_) {
+        GtkWidget* leaving = alert_;
+        alert_ = nullptr;
+        gtk_window_destroy(GTK_WINDOW(leaving));
+    }
+}
+
+}  // namespace kivo

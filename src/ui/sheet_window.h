@@ -1,0 +1,40 @@
+#pragma once
+// A sheet: a modal window over the main window (or over the identity list) with an inline
+// title and toolbar buttons. Closing it by the window manager asks its owner to clear the
+// flag that keeps it open; the owner then destroys it on a later turn.
+#include <functional>
+#include <string>
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/headerbar.h>
+#include <gtkmm/label.h>
+#include <gtkmm/window.h>
+
+#include "browser/main_loop_tasks.h"
+
+namespace kivo {
+
+class SheetWindow : public Gtk::Window {
+public:
+    // `dismiss` clears the sheet's flag; it runs on a later turn of the main loop.
+    SheetWindow(Gtk::Window& parent, const std::string& title, std::function<void()> dismiss);
+
+    void setTitle(const std::string& title) { title_.set_text(title); }
+    // The cancellation place (leading) and the confirmation place (trailing).
+    Gtk::Button& addLeadingButton(const std::string& label, std::function<void()> action);
+    Gtk::Button& addTrailingButton(const std::string& label, std::function<void()> action);
+    void packTrailing(Gtk::Widget& widget) { header_.pack_end(widget); }
+    // The sheet's content below the title.
+    void setContent(Gtk::Widget& content);
+    Gtk::Box& body() { return body_; }
+
+private:
+    Gtk::HeaderBar header_;
+    Gtk::Label title_;
+    Gtk::Box body_;
+    std::function<void()> dismiss_;
+    MainLoopTasks tasks_;
+};
+
+}  // namespace kivo
