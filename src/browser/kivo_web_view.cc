@@ -52,6 +52,9 @@ KivoWebView::KivoWebView(WebKitNetworkSession* session, const std::string& userA
 
 KivoWebView::~KivoWebView() {
     g_signal_handlers_disconnect_by_data(view_, this);
+    // WebKitGTK keeps the web process of the last closed view running, and no later view
+    // (another identity, another session) can use it: end it with its view.
+    webkit_web_view_terminate_web_process(view_);
     menu_.unparent();
     gtk_box_remove(GTK_BOX(gobj()), GTK_WIDGET(view_));
     g_object_unref(view_);
