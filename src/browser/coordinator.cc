@@ -7,6 +7,8 @@
 #include "browser/kivo_web_view.h"
 #include "browser/navigation_policy.h"
 #include "browser/page_script.h"
+#include "browser/page_scripts.h"
+#include "browser/script_runner.h"
 #include "browser/web_engine.h"
 #include "browser/whitespace.h"
 
@@ -17,7 +19,6 @@ namespace {
 constexpr double kStartedProgress = 0.15;
 constexpr double kDoneProgress = 1.0;
 constexpr std::chrono::milliseconds kSelectionReadDelay{150};
-constexpr const char* kPageNotReady = "页面未就绪";
 
 std::string currentURI(WebKitWebView* view) {
     const char* uri = webkit_web_view_get_uri(view);
@@ -112,12 +113,26 @@ void Coordinator::clear() {
     });
 }
 
-void Coordinator::addAddress(const AddressEntry&, Binding<std::string>& result) {
-    if (!webView()) result.set(kPageNotReady);
+// Both page scripts end in exactly one message. The result binding belongs to the screen,
+// which outlives every view, so a late answer may still write it after this view is gone.
+void Coordinator::addAddress(const AddressEntry& entry, Binding<std::string>& result) {
+    WebKitWebView* web = webView();
+    if (!web) {
+        result.set(kPageNotReadyMessage);
+        return;
+    }
+    runPageScript(web, shopAddressScript(entry), kPageScriptTimeoutSeconds,
+                  [&result](ScriptOutcome outcome) { result.set(addressResultMessage(outcome)); });
 }
 
-void Coordinator::pasteClipboard(const std::string&, Binding<std::string>& result) {
-    if (!webView()) result.set(kPageNotReady);
+void Coordinator::pasteClipboard(const std::string& text, Binding<std::string>& result) {
+    WebKitWebView* web = webView();
+    if (!web) {
+        result.set(kPageNotReadyMessage);
+        return;
+    }
+    runPageScript(web, pasteIntoPageScript(text), kPageScriptTimeoutSeconds,
+                  [&result](ScriptOutcome outcome) { result.set(pasteResultMessage(outcome)); });
 }
 
 // Navigation events. Each writes the bindings on a later main-loop turn, in arrival order.

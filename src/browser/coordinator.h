@@ -45,9 +45,9 @@ public:
     void load(const std::string& text);
     void execute(const NavCommand& command);
 
-    // The shop address submission and the paste into the page's address input are page
-    // scripts that arrive with the shop integration; until then they only answer when
-    // there is no page.
+    // Submits the address to the shop's address API from inside the page, or pastes the
+    // text into the page's smart-fill address input; each writes one message to `result`
+    // ("页面未就绪" at once when there is no page).
     void addAddress(const AddressEntry& entry, Binding<std::string>& result);
     void pasteClipboard(const std::string& text, Binding<std::string>& result);
 

@@ -22,7 +22,9 @@ bool hasCharacterToEncode(std::string_view text) {
 std::optional<std::string> parseAbsoluteURL(std::string_view text) {
     if (text.empty() || hasCharacterToEncode(text)) return std::nullopt;
     const std::string owned(text);
-    GUri* uri = g_uri_parse(owned.c_str(), G_URI_FLAGS_NONE, nullptr);
+    // Escapes stay as written: decoding them would turn "%2B" into "+", which servers read
+    // as a space in a query.
+    GUri* uri = g_uri_parse(owned.c_str(), G_URI_FLAGS_ENCODED, nullptr);
     if (!uri) return std::nullopt;
     const std::string scheme = g_uri_get_scheme(uri);
     const char* host = g_uri_get_host(uri);

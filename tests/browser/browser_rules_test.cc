@@ -46,7 +46,8 @@ TEST(PageRequest, NormalisesTextIntoOneURL) {
         {"https://example.com/<script>", std::nullopt},
         {"https://", std::nullopt},
         {"ftp://files.example/a", "ftp://files.example/a"},
-        {"https://例子.com/路径", "https://xn--fsqu00a.com/路径"},
+        {"https://例子.com/路径", "https://xn--fsqu00a.com/%E8%B7%AF%E5%BE%84"},
+        {"https://shop.example/p?token=Q%2B1&x=%E4%B8%AD", "https://shop.example/p?token=Q%2B1&x=%E4%B8%AD"},
         {"http://127.0.0.1:8080/", "http://127.0.0.1:8080/"},
     };
     for (const auto& r : rows) {
