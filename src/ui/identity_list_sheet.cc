@@ -62,7 +62,7 @@ IdentityListSheet::IdentityListSheet(Gtk::Window& parent, ContentModel& model)
     actions_->set_popover(*popover);
     packTrailing(*actions_);
 
-    search_.set_placeholder_text("搜名称 / 备注 / 分组 / 网址");
+    g_object_set(search_.gobj(), "placeholder-text", "搜名称 / 备注 / 分组 / 网址", nullptr);
     search_.set_text(model_.state().identitySearch);  // the search stays when the list reopens
     search_.set_margin(8);
     search_.signal_changed().connect([this] { model_.setIdentitySearch(search_.get_text()); });
@@ -72,7 +72,8 @@ IdentityListSheet::IdentityListSheet(Gtk::Window& parent, ContentModel& model)
         item->set_child(*Gtk::make_managed<IdentityListRow>(model_));
     });
     factory->signal_bind().connect([](const Glib::RefPtr<Gtk::ListItem>& item) {
-        const ListEntry& entry = FlatListModel::entryOf(item->get_item()->gobj());
+        // The items are not gtkmm types: read them through the C interface.
+        const ListEntry& entry = FlatListModel::entryOf(gtk_list_item_get_item(item->gobj()));
         item->set_activatable(entry.kind == ListEntry::Kind::row || entry.kind == ListEntry::Kind::button);
         if (auto* row = dynamic_cast<IdentityListRow*>(item->get_child())) row->bind(entry);
     });

@@ -1,0 +1,153 @@
+// The real window on a temporary store, with real web views against a local site: switching
+// identity through the list, batch creation, and screenshots of the screens as artifacts.
+#include <gtest/gtest.h>
+
+#include <adwaita.h>
+#include <gtkmm/init.h>
+#include <webkit/webkit.h>
+
+#include <filesystem>
+
+#include "../browser/web_test_support.h"
+#include "browser/browser_data_remover.h"
+#include "browser/web_engine.h"
+#include "model/defaults_store.h"
+#include "model/paths.h"
+#include "ui/content_model.h"
+#include "ui/content_view.h"
+#include "ui/identity_list_sheet.h"
+#include "ui/main_window.h"
+#include "ui/widget_support.h"
+#include "window_probe.h"
+
+namespace kivo {
+namespace {
+
+using test::waitUntil;
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        site.route("/", [](const test::SiteRequest&) {
+            return test::TestSite::Response{"<html><body style='background:#dbeafe'><h1>店铺首页</h1></body></html>", {}};
+        });
+        paths = AppPaths::fromEnvironment();
+        defaults = std::make_unique<DefaultsStore>(paths.defaultsFile);
+        engine = std::make_unique<WebEngine>(paths);
+        remover = std::make_unique<BrowserDataRemover>(*engine);
+        store = probe::makeStore(*defaults, *remover);
+        model = std::make_unique<ContentModel>(*store.get(), *defaults, *remover);
+    }
+    void TearDown() override {
+        window.reset();
+        test::drainMainLoop();
+        model.reset();
+        store.reset();
+        remover.reset();
+        engine.reset();
+        defaults.reset();
+    }
+
+    std::unique_ptr<MainWindow> openWindow() {
+        auto w = std::make_unique<MainWindow>(*model, *engine);
+        w->present();
+        EXPECT_TRUE(probe::waitForFrames(*w));
+        return w;
+    }
+
+    test::TemporaryHome home;
+    test::TestSite site;
+    AppPaths paths;
+    std::unique_ptr<DefaultsStore> defaults;
+    std::unique_ptr<WebEngine> engine;
+    std::unique_ptr<BrowserDataRemover> remover;
+    probe::StoreHandle store;
+    std::unique_ptr<ContentModel> model;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(MainWindowTest, SwitchesIdentityThroughTheListAndBatchCreates) {
+    const std::string homePage = site.url("/");
+    probe::setHome(store, homePage);
+    probe::addIdentities(store, 2);
+    const auto ids = probe::identityIDs(store);
+    ASSERT_GE(ids.size(), 3u);
+    probe::select(store, ids[0]);
+
+    window = openWindow();
+    BrowserView* first = window->content().browserView();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->identity(), ids[0]);
+    // The page loads and is remembered as the identity's last page.
+    ASSERT_TRUE(waitUntil([&] { return probe::lastURL(store, ids[0]) == homePage; }));
+    EXPECT_EQ(model->hostText(), "127.0.0.1");
+    probe::saveScreenshot(*window, "main_screen.png");
+
+    WebKitWebView* oldWebView = first->webView();
+    g_object_add_weak_pointer(G_OBJECT(oldWebView), reinterpret_cast<gpointer*>(&oldWebView));
+
+    model->setShowIdentities(true);
+    IdentityListSheet* list = window->identityList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(probe::waitForFrames(*list));
+    probe::saveScreenshot(*list, "identity_list.png");
+
+    // A tap on the second identity's row switches the browser to it.
+    const auto& entries = list->entries();
+    guint position = 0;
+    while (position < entries.size() &&
+           !(entries[position].kind == ListEntry::Kind::row && entries[position].id == ids[1]))
+        ++position;
+    ASSERT_LT(position, entries.size());
+    g_signal_emit_by_name(list->listView().gobj(), "activate", position);
+
+    EXPECT_EQ(probe::selected(store), ids[1]);
+    EXPECT_TRUE(probe::wasTouched(store, ids[1]));
+    EXPECT_FALSE(model->state().showIdentities);
+    ASSERT_NE(window->content().browserView(), nullptr);
+    EXPECT_EQ(window->content().browserView()->identity(), ids[1]);
+    ASSERT_TRUE(waitUntil([&] { return oldWebView == nullptr; }));  // the old identity's view is gone
+    ASSERT_TRUE(waitUntil([&] { return probe::lastURL(store, ids[1]) == homePage; }));
+
+    // Batch creation of 200 from the list opens the first new identity and closes the list.
+    model->setShowIdentities(true);
+    model->openBatchCreate();
+    ASSERT_NE(window->sheet("batch"), nullptr);
+    model->setBatchCount(250);
+    EXPECT_EQ(model->state().batchCount, 200);
+    model->setBatchPrefix("客户A");
+    model->createBatch();
+    const auto after = probe::identityIDs(store);
+    ASSERT_EQ(after.size(), ids.size() + 200);
+    EXPECT_EQ(probe::selected(store), after[ids.size()]);
+    EXPECT_FALSE(model->state().showIdentities);
+    ASSERT_TRUE(waitUntil([&] { return window->sheet("batch") == nullptr && window->identityList() == nullptr; }));
+    ASSERT_NE(window->content().browserView(), nullptr);
+    EXPECT_EQ(window->content().browserView()->identity(), after[ids.size()]);
+
+    model->setShowIdentities(true);
+    ASSERT_NE(window->identityList(), nullptr);
+    ASSERT_TRUE(probe::waitForFrames(*window->identityList()));
+    probe::saveScreenshot(*window->identityList(), "identity_list_after_batch.png");
+}
+
+TEST_F(MainWindowTest, ANewResultMessageShowsTheAlertUntilAnswered) {
+    window = openWindow();
+    model->bindings().addressResult.set("当前身份未登录，请先在页面里登录后再试");
+    EXPECT_TRUE(model->state().showAddressResult);
+    ASSERT_TRUE(waitUntil([] { return probe::visibleDialogCount() == 1; }));
+    probe::answerDialogs();
+    ASSERT_TRUE(waitUntil([&] { return !model->state().showAddressResult; }));
+}
+
+}  // namespace
+}  // namespace kivo
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    gtk_init();
+    adw_init();
+    Gtk::init_gtkmm_internals();
+    kivo::installAppStyles();
+    return RUN_ALL_TESTS();
+}
