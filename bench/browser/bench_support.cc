@@ -136,6 +136,13 @@ ProcessTree processTree() {
     return result;
 }
 
+ProcessTree settledAfter(int ms) {
+    bool tick = false;
+    g_timeout_add(static_cast<guint>(ms), +[](gpointer t) { *static_cast<bool*>(t) = true; return G_SOURCE_REMOVE; }, &tick);
+    while (!tick) g_main_context_iteration(nullptr, TRUE);
+    return processTree();
+}
+
 ProcessTree settledProcessTree() {
     const std::int64_t deadline = monotonicMicros() + 10'000'000;
     ProcessTree tree = processTree();

@@ -40,6 +40,8 @@ struct ProcessTree {
 };
 ProcessTree processTree();
 
+// The process tree after `ms` milliseconds more of the main loop.
+ProcessTree settledAfter(int ms);
 // Waits (up to 10 s) for the web processes of discarded views to exit.
 ProcessTree settledProcessTree();
 

@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
         const auto start = monotonicMicros();
         select(s % 10);
         switches.push_back((monotonicMicros() - start) / 1000.0);
-        const ProcessTree tree = processTree();
+        // Memory is read once the page has settled for a second, the same for both programs.
+        const ProcessTree tree = (s == 0 || s == 29) ? settledAfter(1000) : processTree();
         maxWeb = std::max(maxWeb, tree.webProcesses);
         if (s == 0) first = tree;
         last = tree;
