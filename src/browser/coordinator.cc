@@ -10,7 +10,7 @@
 #include "browser/page_scripts.h"
 #include "browser/script_runner.h"
 #include "browser/web_engine.h"
-#include "browser/whitespace.h"
+#include "model/text.h"
 
 namespace kivo {
 

@@ -2,7 +2,7 @@
 
 #include <glib.h>
 
-#include "browser/whitespace.h"
+#include "model/text.h"
 
 namespace kivo {
 

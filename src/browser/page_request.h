@@ -6,9 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "model/records.h"
+
 namespace kivo {
 
-inline constexpr std::string_view kBlankPage = "about:blank";
 
 // A plain GET for one absolute URL with the default cache rules. WebKitGTK has no
 // per-request timeout, so the browser stops a navigation still unfinished after `kTimeout`.

@@ -28,7 +28,6 @@ inline constexpr const char* addresses = "kivobrowser.addresses.v1";
 
 // A stored home address equal to this counts as unset.
 inline constexpr const char* kPlaceholderHomeURL = "https://example.com";
-inline constexpr const char* kBlankPage = "about:blank";
 inline constexpr const char* kUngroupedName = "未分组";
 
 class ProfileStore {

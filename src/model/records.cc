@@ -4,10 +4,6 @@
 
 namespace kivo {
 
-namespace {
-const std::string kBlank = "about:blank";
-}
-
 BrowserProfile BrowserProfile::make(int index, const std::string& homeURL,
                                     const std::optional<Uuid>& groupID, const std::string& note) {
     BrowserProfile p;
@@ -24,7 +20,7 @@ BrowserProfile BrowserProfile::make(int index, const std::string& homeURL,
 }
 
 const std::string& BrowserProfile::launchURL() const {
-    if (lastURL && !lastURL->empty() && *lastURL != kBlank) return *lastURL;
+    if (lastURL && !lastURL->empty() && *lastURL != kBlankPage) return *lastURL;
     return homeURL;
 }
 

@@ -9,6 +9,9 @@
 
 namespace kivo {
 
+// The empty page: the default home address, and never saved as a last page.
+inline constexpr const char* kBlankPage = "about:blank";
+
 struct BrowserProfile {
     Uuid id;
     std::string name;

@@ -5,11 +5,12 @@
 
 namespace kivo {
 
-// True for the Unicode separators (Zs, Zl, Zp) and the line-break controls
-// U+0009 to U+000D and U+0085.
+// True for the Unicode space separators (Zs), U+2028, U+2029, the tab and the line-break
+// controls U+000A to U+000D and U+0085.
 bool isWhitespaceOrNewline(char32_t c);
 
-// The text without white space and line breaks at either end.
+// The text without white space and line breaks at either end. Bytes that are not UTF-8
+// count as content.
 std::string trimWhitespaceAndNewlines(std::string_view text);
 
 }  // namespace kivo

@@ -6,7 +6,7 @@
 #include "browser/navigation_policy.h"
 #include "browser/navigator_profile.h"
 #include "browser/page_request.h"
-#include "browser/whitespace.h"
+#include "model/text.h"
 #include "model/ua_pool.h"
 
 namespace kivo {
