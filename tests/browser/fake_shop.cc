@@ -4,31 +4,17 @@
 
 #include <algorithm>
 
+#include "web_test_support.h"
+
 namespace kivo::test {
 
 FakeShop::FakeShop() {
     server_ = soup_server_new(nullptr, nullptr);
     soup_server_add_handler(server_, nullptr, reinterpret_cast<SoupServerCallback>(&FakeShop::serve), this, nullptr);
-    GError* error = nullptr;
-    GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
-    GSocketAddress* address = g_inet_socket_address_new(loopback, 0);
-    soup_server_listen(server_, address, SoupServerListenOptions(0), &error);
-    g_assert_no_error(error);
-    g_object_unref(address);
-    g_object_unref(loopback);
-    GSList* uris = soup_server_get_uris(server_);
-    char* base = g_uri_to_string(static_cast<GUri*>(uris->data));
-    origin_ = base;
-    if (!origin_.empty() && origin_.back() == '/') origin_.pop_back();
-    g_free(base);
-    g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+    origin_ = listenOnLoopback(server_);
 }
 
 FakeShop::~FakeShop() {
-    for (SoupServerMessage* m : waiting_) {
-        soup_server_message_set_status(m, 503, nullptr);
-        soup_server_message_unpause(m);
-    }
     soup_server_disconnect(server_);
     g_object_unref(server_);
 }
@@ -60,11 +46,6 @@ void FakeShop::serve(SoupServer*, SoupServerMessage* message, const char* path, 
             GIOStream* stream = soup_server_message_steal_connection(message);
             g_io_stream_close(stream, nullptr, nullptr);
             g_object_unref(stream);
-            return;
-        }
-        if (a.never) {
-            soup_server_message_pause(message);
-            self->waiting_.push_back(message);
             return;
         }
         soup_server_message_set_status(message, 200, nullptr);

@@ -26,7 +26,6 @@ public:
         std::string contentType = "application/json";
         std::string body;
         bool dropConnection = false;
-        bool never = false;  // keep the request waiting
     };
 
     FakeShop();
@@ -44,7 +43,6 @@ private:
     SoupServer* server_ = nullptr;
     std::string origin_;
     std::vector<ShopRequest> requests_;
-    std::vector<SoupServerMessage*> waiting_;
 };
 
 }  // namespace kivo::test

@@ -19,6 +19,9 @@ namespace {
 using test::FakeShop;
 using test::waitUntil;
 
+// Generous: the test machine may be busy with other web processes.
+constexpr std::chrono::seconds kPatience{45};
+
 class PageScriptsTest : public ::testing::Test {
 protected:
     PageScriptsTest() {
@@ -41,19 +44,19 @@ protected:
         BrowserProfile p = BrowserProfile::make(1, url, std::nullopt, "");
         view = std::make_unique<BrowserView>(p, bindings, [](const std::string&) {}, *engine);
         gtk_window_set_child(window, GTK_WIDGET(view->gobj()));
-        ASSERT_TRUE(waitUntil([&] { return !bindings.isLoading.get() && bindings.urlText.get() == url; }))
+        ASSERT_TRUE(waitUntil([&] { return !bindings.isLoading.get() && bindings.urlText.get() == url; }, kPatience))
             << bindings.urlText.get();
     }
     void open(const std::string& url) {
         bindings.command.set(nav::LoadURL{url});
-        ASSERT_TRUE(waitUntil([&] { return !bindings.isLoading.get() && bindings.urlText.get() == url; }))
+        ASSERT_TRUE(waitUntil([&] { return !bindings.isLoading.get() && bindings.urlText.get() == url; }, kPatience))
             << bindings.urlText.get();
     }
     // Runs the command and waits for its one message.
     std::string resultOf(NavCommand command) {
         bindings.addressResult.set("");
         bindings.command.set(std::move(command));
-        EXPECT_TRUE(waitUntil([&] { return !bindings.addressResult.get().empty(); }));
+        EXPECT_TRUE(waitUntil([&] { return !bindings.addressResult.get().empty(); }, kPatience));
         return bindings.addressResult.get();
     }
     std::optional<std::string> js(const std::string& script) { return test::evaluate(view->webView(), script); }

@@ -75,18 +75,24 @@ TestSite::TestSite(bool https) {
     server_ = soup_server_new("tls-certificate", certificate, nullptr);
     if (certificate) g_object_unref(certificate);
     soup_server_add_handler(server_, nullptr, reinterpret_cast<SoupServerCallback>(&TestSite::serve), this, nullptr);
+    origin_ = listenOnLoopback(server_, https);
+}
+
+std::string listenOnLoopback(SoupServer* server, bool https) {
+    GError* error = nullptr;
     GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
     GSocketAddress* address = g_inet_socket_address_new(loopback, 0);
-    soup_server_listen(server_, address, https ? SOUP_SERVER_LISTEN_HTTPS : SoupServerListenOptions(0), &error);
+    soup_server_listen(server, address, https ? SOUP_SERVER_LISTEN_HTTPS : SoupServerListenOptions(0), &error);
     g_assert_no_error(error);
     g_object_unref(address);
     g_object_unref(loopback);
-    GSList* uris = soup_server_get_uris(server_);
+    GSList* uris = soup_server_get_uris(server);
     char* base = g_uri_to_string(static_cast<GUri*>(uris->data));
-    origin_ = base;
-    if (!origin_.empty() && origin_.back() == '/') origin_.pop_back();
+    std::string origin = base;
+    if (!origin.empty() && origin.back() == '/') origin.pop_back();
     g_free(base);
     g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+    return origin;
 }
 
 TestSite::~TestSite() {

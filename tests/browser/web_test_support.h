@@ -60,6 +60,9 @@ private:
     std::vector<SiteRequest> requests_;
 };
 
+// Starts the server on a free port of 127.0.0.1; returns its origin, e.g. "http://127.0.0.1:4711".
+std::string listenOnLoopback(SoupServer* server, bool https = false);
+
 // A port on 127.0.0.1 where nothing listens.
 int closedPort();
 
