@@ -54,6 +54,9 @@ protected:
     }
     // Runs the command and waits for its one message.
     std::string resultOf(NavCommand command) {
+        // The previous command is cleared a turn after it ran; an equal one set before
+        // that would not count as a change.
+        EXPECT_TRUE(waitUntil([&] { return !bindings.command.get(); }, kPatience));
         bindings.addressResult.set("");
         bindings.command.set(std::move(command));
         EXPECT_TRUE(waitUntil([&] { return !bindings.addressResult.get().empty(); }, kPatience));

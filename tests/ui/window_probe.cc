@@ -61,9 +61,15 @@ void saveScreenshot(Gtk::Window& window, const std::string& name) {
     const int width = gtk_widget_get_width(widget);
     const int height = gtk_widget_get_height(widget);
     GdkPaintable* paintable = gtk_widget_paintable_new(widget);
-    GtkSnapshot* snapshot = gtk_snapshot_new();
-    gdk_paintable_snapshot(paintable, GDK_SNAPSHOT(snapshot), width, height);
-    GskRenderNode* node = gtk_snapshot_free_to_node(snapshot);
+    GskRenderNode* node = nullptr;
+    // A busy machine may not have drawn the window yet: give it a few more frames.
+    for (int attempt = 0; attempt < 5 && !node; ++attempt) {
+        if (attempt > 0) waitForFrames(window);
+        GtkSnapshot* snapshot = gtk_snapshot_new();
+        gdk_paintable_snapshot(paintable, GDK_SNAPSHOT(snapshot), width, height);
+        node = gtk_snapshot_free_to_node(snapshot);
+    }
+    if (!node) g_object_unref(paintable);
     ASSERT_NE(node, nullptr) << name;
     GskRenderer* renderer = gtk_native_get_renderer(GTK_NATIVE(widget));
     const graphene_rect_t bounds = GRAPHENE_RECT_INIT(0, 0, static_cast<float>(width), static_cast<float>(height));
