@@ -9,12 +9,6 @@
 namespace kivo {
 
 namespace {
-std::string twoDigits(int n) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d", n);
-    return buf;
-}
-
 template <class Record>
 void storeDocument(DefaultsStore& defaults, const char* key, const std::vector<Record>& list) {
     defaults.setData(key, json::encode(list));  // a failed encoding removes the key

@@ -1,5 +1,7 @@
 #include "model/text.h"
 
+#include <cstdio>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -51,6 +53,12 @@ std::string trimWhitespaceAndNewlines(std::string_view text) {
     }
     if (begin >= end) return {};
     return std::string(text.substr(begin, end - begin));
+}
+
+std::string twoDigits(int n) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d", n);
+    return buf;
 }
 
 }  // namespace kivo

@@ -9,6 +9,9 @@ namespace kivo {
 // controls U+000A to U+000D and U+0085.
 bool isWhitespaceOrNewline(char32_t c);
 
+// n in decimal with at least two digits ("%02d": 01, 99, 100).
+std::string twoDigits(int n);
+
 // The text without white space and line breaks at either end. Bytes that are not UTF-8
 // count as content.
 std::string trimWhitespaceAndNewlines(std::string_view text);

@@ -7,17 +7,12 @@
 #include "model/profile_store.h"
 #include "model/website_data_remover.h"
 #include "ui/address_bar.h"
+#include "model/text.h"
 #include "ui/identity_list.h"
 
 namespace kivo {
 
 namespace {
-
-std::string twoDigits(int n) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d", n);
-    return text;
-}
 
 const IdentityGroup* findGroup(const ProfileStore& store, const Uuid& id) {
     for (const auto& g : store.groups())
