@@ -31,6 +31,8 @@ void KivoBrowserApp::on_startup() {
     remover_ = std::make_unique<BrowserDataRemover>(*engine_);
     store_ = std::make_unique<ProfileStore>(*defaults_, *remover_);
     model_ = std::make_unique<ContentModel>(*store_, *defaults_, *remover_);
+    clipboard_ = std::make_unique<DisplayClipboardText>();
+    model_->setClipboard(*clipboard_);
 }
 
 void KivoBrowserApp::on_activate() {
@@ -46,6 +48,7 @@ void KivoBrowserApp::on_shutdown() {
     if (window_) remove_window(*window_);
     window_.reset();
     model_.reset();
+    clipboard_.reset();
     store_.reset();
     remover_.reset();
     engine_.reset();

@@ -6,6 +6,7 @@
 #include <gtkmm/application.h>
 
 #include "model/paths.h"
+#include "ui/clipboard_text.h"
 
 namespace kivo {
 
@@ -39,6 +40,7 @@ private:
     std::unique_ptr<WebEngine> engine_;
     std::unique_ptr<BrowserDataRemover> remover_;
     std::unique_ptr<ProfileStore> store_;
+    std::unique_ptr<DisplayClipboardText> clipboard_;
     std::unique_ptr<ContentModel> model_;
     std::unique_ptr<MainWindow> window_;
 };

@@ -7,6 +7,7 @@
 #include "model/profile_store.h"
 #include "model/website_data_remover.h"
 #include "ui/address_bar.h"
+#include "ui/clipboard_text.h"
 #include "model/text.h"
 #include "ui/identity_list.h"
 
@@ -36,6 +37,8 @@ std::string newGroupName(std::size_t groupCount) { return "新分组 " + std::to
 
 ContentModel::ContentModel(ProfileStore& store, DefaultsStore& defaults, WebsiteDataRemover& remover)
     : store_(store), defaults_(defaults), remover_(remover) {
+    static EmptyClipboardText emptyClipboard;
+    clipboard_ = &emptyClipboard;
     state_.fabEnabled = defaults_.boolean(fabkeys::enabled, true);
     state_.fabX = defaults_.number(fabkeys::x, 0.0);
     state_.fabY = defaults_.number(fabkeys::y, 0.0);

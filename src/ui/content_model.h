@@ -17,6 +17,7 @@
 
 namespace kivo {
 
+class ClipboardText;
 class DefaultsStore;
 class ProfileStore;
 class WebsiteDataRemover;
@@ -44,6 +45,11 @@ public:
     ContentModel(ProfileStore& store, DefaultsStore& defaults, WebsiteDataRemover& remover);
     ContentModel(const ContentModel&) = delete;
     ContentModel& operator=(const ContentModel&) = delete;
+
+    // Where paste actions read the clipboard; until set, the clipboard is always empty.
+    // `clipboard` must outlive the model.
+    void setClipboard(ClipboardText& clipboard) { clipboard_ = &clipboard; }
+    ClipboardText& clipboard() { return *clipboard_; }
 
     ProfileStore& store() { return store_; }
     const ProfileStore& store() const { return store_; }
@@ -133,6 +139,7 @@ private:
     WebsiteDataRemover& remover_;
     BrowserBindings bindings_;
     ScreenState state_;
+    ClipboardText* clipboard_;
 };
 
 }  // namespace kivo
