@@ -111,6 +111,47 @@ void ContentModel::setShowAddresses(bool show) { edit([&](ScreenState& s) { s.sh
 void ContentModel::setShowPasteConfirm(bool show) { edit([&](ScreenState& s) { s.showPasteConfirm = show; }); }
 void ContentModel::setShowPastePreview(bool show) { edit([&](ScreenState& s) { s.showPastePreview = show; }); }
 
+void ContentModel::sendPageScript(const NavCommand& command) {
+    bindings_.addressResult.set("");
+    bindings_.command.set(command);
+}
+
+// ---- Floating paste button --------------------------------------------------
+
+void ContentModel::preparePastePreview() {
+    clipboard_->read([this, alive = tasks_.lifetime()](std::optional<std::string> text) {
+        if (alive.expired()) return;
+        if (!text || trimWhitespaceAndNewlines(*text).empty()) {
+            bindings_.addressResult.set(kEmptyClipboardMessage);
+            edit([](ScreenState& s) { s.showAddressResult = true; });
+            return;
+        }
+        edit([&](ScreenState& s) {
+            s.pastePreviewText = *text;
+            s.showPastePreview = true;
+        });
+    });
+}
+
+void ContentModel::openClipboardPreviewFromSettings() {
+    setShowSettings(false);
+    tasks_.postAfter(std::chrono::milliseconds(400), [this] { preparePastePreview(); });
+}
+
+void ContentModel::setFabEnabled(bool enabled) {
+    defaults_.setBoolean(fabkeys::enabled, enabled);
+    edit([&](ScreenState& s) { s.fabEnabled = enabled; });
+}
+
+void ContentModel::resetFabPosition() {
+    defaults_.setNumber(fabkeys::x, 0.0);
+    defaults_.setNumber(fabkeys::y, 0.0);
+    edit([](ScreenState& s) {
+        s.fabX = 0.0;
+        s.fabY = 0.0;
+    });
+}
+
 // ---- Identity list ----------------------------------------------------------
 
 void ContentModel::setIdentitySearch(const std::string& text) {

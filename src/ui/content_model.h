@@ -11,6 +11,7 @@
 #include <sigc++/signal.h>
 
 #include "browser/browser_bindings.h"
+#include "browser/main_loop_tasks.h"
 #include "model/records.h"
 #include "ui/colors.h"
 #include "ui/screen_state.h"
@@ -38,6 +39,8 @@ std::pair<std::string, std::string> batchPreviewNames(const std::string& prefix,
 std::string batchPreviewText(const std::string& prefix, int count);
 // "新分组 <groupCount + 1>"
 std::string newGroupName(std::size_t groupCount);
+
+inline constexpr const char* kEmptyClipboardMessage = "剪贴板是空的，请先复制地址文字";
 
 class ContentModel {
 public:
@@ -93,6 +96,19 @@ public:
     void setShowPasteConfirm(bool show);
     void setShowPastePreview(bool show);
 
+    // Sends a command that runs a page script. The previous result message is cleared first,
+    // so the alert opens for every answer, also one equal to the last.
+    void sendPageScript(const NavCommand& command);
+
+    // ---- Floating paste button -------------------------------------------
+    // Reads the clipboard: its text opens the paste preview; no text reports an empty clipboard.
+    void preparePastePreview();
+    // Closes the settings, then opens the paste preview a moment later (once the sheet is gone).
+    void openClipboardPreviewFromSettings();
+    void setFabEnabled(bool enabled);
+    // Back to the bottom-trailing corner.
+    void resetFabPosition();
+
     // ---- Identity list ---------------------------------------------------
     void setIdentitySearch(const std::string& text);
     void toggleGroup(const Uuid& groupID);
@@ -140,6 +156,7 @@ private:
     BrowserBindings bindings_;
     ScreenState state_;
     ClipboardText* clipboard_;
+    MainLoopTasks tasks_;  // delayed actions and clipboard answers die with the model
 };
 
 }  // namespace kivo
