@@ -19,4 +19,15 @@ void BrowserDataRemover::removeData(const Uuid& id, std::function<void()> done) 
     });
 }
 
+void BrowserDataRemover::clearData(const Uuid& id, std::function<void()> done) {
+    auto session = engine_.liveSession(id);
+    if (!session) {
+        DirectoryDataRemover(engine_.paths()).removeData(id, std::move(done));
+        return;
+    }
+    IdentitySession::clearWebsiteData(std::move(session), [done = std::move(done)] {
+        if (done) done();
+    });
+}
+
 }  // namespace kivo

@@ -11,6 +11,8 @@ public:
     // `engine` must outlive every deletion started here.
     explicit BrowserDataRemover(WebEngine& engine) : engine_(engine) {}
     void removeData(const Uuid& id, std::function<void()> done = {}) override;
+    // The live session is cleared in place and its view kept; otherwise the folders go.
+    void clearData(const Uuid& id, std::function<void()> done = {}) override;
 
 private:
     WebEngine& engine_;

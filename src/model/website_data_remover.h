@@ -13,6 +13,9 @@ public:
     // Starts deleting all website data of the identity; `done` (may be empty) runs
     // once when finished, whether or not it succeeded.
     virtual void removeData(const Uuid& id, std::function<void()> done = {}) = 0;
+    // Starts clearing the website data of an identity that stays in use: a page of it on
+    // screen keeps showing. Without a page on screen this is the same as removing the data.
+    virtual void clearData(const Uuid& id, std::function<void()> done = {}) { removeData(id, std::move(done)); }
 };
 
 // Deletes the identity's data and cache folders on disk, synchronously.

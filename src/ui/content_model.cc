@@ -277,7 +277,7 @@ void ContentModel::editNote(const Uuid& id, const std::string& note) {
 
 void ContentModel::editGroup(const Uuid& id, const std::optional<Uuid>& groupID) { store_.move({id}, groupID); }
 
-void ContentModel::clearWebsiteData(const Uuid& id) { remover_.removeData(id); }
+void ContentModel::clearWebsiteData(const Uuid& id) { remover_.clearData(id); }
 
 void ContentModel::closeEdit() { edit([](ScreenState& s) { s.editTarget.reset(); }); }
 

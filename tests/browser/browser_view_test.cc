@@ -313,19 +313,33 @@ TEST_F(BrowserViewTest, RefusedConnectionEndsLoading) {
     EXPECT_EQ(reported, std::vector<std::string>{site.url("/start")});
 }
 
-// Removing the data of the identity on screen clears it, lets go of its view and deletes its folders.
-TEST_F(BrowserViewTest, RemovingDataOfTheShownIdentity) {
-    site.route("/account", [](const test::SiteRequest&) {
-        return TestSite::Response{"<!doctype html>", {{"Set-Cookie", "member=1; Max-Age=86400; Path=/"}}};
+// Clearing the data of the identity on screen keeps its page; removing it clears the data,
+// lets go of its view and deletes its folders.
+TEST_F(BrowserViewTest, ClearingAndRemovingDataOfTheShownIdentity) {
+    site.route("/account", [](const test::SiteRequest& r) {
+        TestSite::Response response{"<!doctype html>", {}};
+        if (r.query == "login") response.headers.push_back({"Set-Cookie", "member=1; Max-Age=86400; Path=/"});
+        return response;
     });
-    const BrowserProfile alice = identity(site.url("/account"));
+    const BrowserProfile alice = identity(site.url("/account?login"));
     show(alice);
-    ASSERT_TRUE(finished(site.url("/account")));
+    ASSERT_TRUE(finished(site.url("/account?login")));
+    ASSERT_EQ(js("document.cookie"), "member=1");
     const AppPaths paths = AppPaths::fromEnvironment();
     ASSERT_TRUE(std::filesystem::exists(paths.dataDir(alice.id)));
 
     int done = 0;
     BrowserDataRemover remover(*engine);
+    WebKitWebView* shown = view->webView();
+    remover.clearData(alice.id, [&] { ++done; });
+    ASSERT_TRUE(waitUntil([&] { return done > 0; }));
+    test::drainMainLoop();
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(view->webView(), shown);
+    EXPECT_EQ(bindings.urlText.get(), site.url("/account?login"));  // no reload, no blank page
+    EXPECT_EQ(js("document.cookie"), "");
+
+    done = 0;
     remover.removeData(alice.id, [&] { ++done; });
     ASSERT_TRUE(waitUntil([&] { return done > 0; }));
     test::drainMainLoop();
