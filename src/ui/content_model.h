@@ -41,6 +41,7 @@ std::string batchPreviewText(const std::string& prefix, int count);
 std::string newGroupName(std::size_t groupCount);
 
 inline constexpr const char* kEmptyClipboardMessage = "剪贴板是空的，请先复制地址文字";
+inline constexpr const char* kAddressNotRecognisedMessage = "没识别出地址，请检查复制的内容";
 
 class ContentModel {
 public:
@@ -99,6 +100,30 @@ public:
     // Sends a command that runs a page script. The previous result message is cleared first,
     // so the alert opens for every answer, also one equal to the last.
     void sendPageScript(const NavCommand& command);
+
+    // ---- Address book ----------------------------------------------------
+    // Reads the clipboard: no text (or only white space) and text with neither phone nor
+    // street report their message; otherwise the parsed address is appended and the
+    // confirmation sheet opens for it.
+    void pasteAndRecognise();
+    // Appends a blank address labelled "公司"; it opens nothing.
+    void addBlankAddress();
+    // Removes the addresses at these list positions at once; positions past the end are
+    // ignored.
+    void deleteAddresses(const std::set<std::size_t>& positions);
+    // A stored address's editor: replaces the first address with the edited one's id (none:
+    // nothing changes); removes every address with the id; submits the address to the shop
+    // and closes the address book.
+    void saveAddress(const AddressEntry& edited);
+    void deleteAddress(const Uuid& id);
+    void applyAddress(const AddressEntry& address);
+    // The confirmation sheet's address: the position of the first one whose id is
+    // pasteTargetID; none when it is unset or gone.
+    std::optional<std::size_t> pasteConfirmPosition() const;
+    // Replaces the address at that position (none: nothing changes).
+    void savePastedAddress(const AddressEntry& edited);
+    // Submits the address now at that position and closes both sheets.
+    void applyPastedAddress();
 
     // ---- Floating paste button -------------------------------------------
     // Reads the clipboard: its text opens the paste preview; no text reports an empty clipboard.

@@ -6,6 +6,7 @@
 
 #include <adwaita.h>
 
+#include "ui/address_book_sheet.h"
 #include "ui/batch_create_sheet.h"
 #include "ui/content_model.h"
 #include "ui/content_view.h"
@@ -13,6 +14,7 @@
 #include "ui/group_move_sheet.h"
 #include "ui/identity_edit_sheet.h"
 #include "ui/identity_list_sheet.h"
+#include "ui/paste_confirm_sheet.h"
 #include "ui/placeholder_sheet.h"
 
 namespace kivo {
@@ -47,8 +49,8 @@ MainWindow::~MainWindow() {
     stateChanged_.disconnect();
     unset_child();
     if (alert_) gtk_window_destroy(GTK_WINDOW(alert_));
-    // Sheets over the list go before the list.
-    for (const char* name : {"batch", "groupManager", "groupMove", "edit"}) sheets_->open.erase(name);
+    // Sheets over the list and over the address book go before them.
+    for (const char* name : {"batch", "groupManager", "groupMove", "edit", "pasteConfirm"}) sheets_->open.erase(name);
     sheets_->open.clear();
 }
 
@@ -83,8 +85,20 @@ void MainWindow::sync() {
          [&](Gtk::Window& p) { return new PlaceholderSheet(p, "快捷入口", [&m] { m.setShowShortcuts(false); }); });
     show("settings", s.showSettings,
          [&](Gtk::Window& p) { return new PlaceholderSheet(p, "设置", [&m] { m.setShowSettings(false); }); });
-    show("addresses", s.showAddresses,
-         [&](Gtk::Window& p) { return new PlaceholderSheet(p, "收货地址", [&m] { m.setShowAddresses(false); }); });
+    // The confirmation of a pasted address stacks over the address book: it opens after the
+    // book and closes before it.
+    const bool addressesOpen = s.showAddresses;
+    auto pasteConfirm = [&] {
+        show("pasteConfirm", addressesOpen && s.showPasteConfirm,
+             [&](Gtk::Window& p) { return new PasteConfirmSheet(p, m); }, sheet("addresses"));
+    };
+    if (addressesOpen) {
+        show("addresses", true, [&](Gtk::Window& p) { return new AddressBookSheet(p, m); });
+        pasteConfirm();
+    } else {
+        pasteConfirm();
+        show("addresses", false, {});
+    }
 
     // The list's own sheets stack over it: the list opens before them and closes after them.
     const bool listOpen = s.showIdentities;

@@ -100,6 +100,15 @@ std::vector<AdwMessageDialog*> dialogs() {
 
 int visibleDialogCount() { return static_cast<int>(dialogs().size()); }
 
+std::vector<std::string> visibleDialogBodies() {
+    std::vector<std::string> bodies;
+    for (auto* dialog : dialogs()) {
+        const char* body = adw_message_dialog_get_body(dialog);
+        bodies.emplace_back(body ? body : "");
+    }
+    return bodies;
+}
+
 void answerDialogs() {
     for (auto* dialog : dialogs()) adw_message_dialog_response(dialog, adw_message_dialog_get_close_response(dialog));
 }

@@ -39,6 +39,8 @@ void saveScreenshot(Gtk::Window& window, const std::string& name);
 
 // Message dialogs on screen, and answering each with its close response.
 int visibleDialogCount();
+// The message of each message dialog on screen.
+std::vector<std::string> visibleDialogBodies();
 void answerDialogs();
 
 }  // namespace kivo::probe

@@ -1,0 +1,51 @@
+#pragma once
+// The address editor without its widgets: a working copy of one address that the text
+// fields change, and the two actions. Nothing reaches the store except through the
+// callbacks, so leaving the editor any other way discards the edits.
+#include <array>
+#include <functional>
+#include <string>
+
+#include "model/records.h"
+
+namespace kivo {
+
+// Whether an address may be submitted: contact, phone and street are not empty. Exactly
+// empty: a single space counts as filled.
+bool canApplyAddress(const AddressEntry& address);
+
+// The editor's seven text fields, in the order they are shown.
+struct AddressEditorField {
+    const char* placeholder;
+    std::string AddressEntry::*member;
+    bool phoneNumber;  // typed on a phone-number keypad
+};
+extern const std::array<AddressEditorField, 7> kAddressEditorFields;
+
+class AddressEditorModel {
+public:
+    using Save = std::function<void(const AddressEntry&)>;
+    using Action = std::function<void()>;
+
+    // The working copy starts as `record`. `dismiss` closes the editor.
+    AddressEditorModel(AddressEntry record, Save onSave, Action onDelete, Action onApply, Action dismiss);
+
+    const AddressEntry& address() const { return address_; }
+    // One field of the working copy (a member of AddressEntry other than its id).
+    void setField(std::string AddressEntry::*member, std::string value) { address_.*member = std::move(value); }
+
+    bool canApply() const { return canApplyAddress(address_); }
+    // "添加并设为默认": save the working copy, apply, close. Does nothing while disabled.
+    void apply();
+    // "删除这条地址": delete, close; no confirmation step.
+    void remove();
+
+private:
+    AddressEntry address_;
+    Save onSave_;
+    Action onDelete_;
+    Action onApply_;
+    Action dismiss_;
+};
+
+}  // namespace kivo

@@ -1,0 +1,63 @@
+#include "ui/address_editor_view.h"
+
+#include <gtkmm/label.h>
+
+#include "ui/form_parts.h"
+#include "ui/widget_support.h"
+
+namespace kivo {
+
+namespace {
+
+// A button showing a symbol before its text.
+void labelWithSymbol(Gtk::Button& button, const char* symbol, const char* text) {
+    auto* box = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
+    box->set_halign(Gtk::Align::CENTER);
+    box->append(*makeSymbolImage(symbol, 16));
+    box->append(*Gtk::make_managed<Gtk::Label>(text));
+    button.set_child(*box);
+    button.set_margin(6);
+}
+
+}  // namespace
+
+AddressEditorView::AddressEditorView(AddressEditorModel model)
+    : Gtk::Box(Gtk::Orientation::VERTICAL, 0), model_(std::move(model)) {
+    Gtk::Widget* scroller = nullptr;
+    Gtk::Box& form = makeForm(scroller);
+
+    auto& fieldsSection = appendSection(form, "收货信息");
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        const AddressEditorField& f = kAddressEditorFields[i];
+        Gtk::Entry& entry = fields_[i];
+        entry.set_placeholder_text(f.placeholder);
+        entry.set_text(model_.address().*f.member);
+        if (f.phoneNumber) entry.set_input_purpose(Gtk::InputPurpose::PHONE);
+        entry.set_has_frame(false);
+        entry.set_margin(8);
+        entry.signal_changed().connect([this, i] {
+            model_.setField(kAddressEditorFields[i].member, fields_[i].get_text());
+            refresh();
+        });
+        fieldsSection.append(entry);
+    }
+
+    labelWithSymbol(apply_, "checkmark.circle.fill", "添加并设为默认");
+    apply_.add_css_class("suggested-action");
+    apply_.signal_clicked().connect([this] { model_.apply(); });
+    appendSection(form, "").append(apply_);
+    form.append(*makeCaption("会把这份地址提交到商城，并标记为默认地址。"));
+
+    labelWithSymbol(delete_, "trash", "删除这条地址");
+    delete_.add_css_class("destructive-action");
+    delete_.signal_clicked().connect([this] { model_.remove(); });
+    appendSection(form, "").append(delete_);
+
+    scroller->set_vexpand(true);
+    append(*scroller);
+    refresh();
+}
+
+void AddressEditorView::refresh() { apply_.set_sensitive(model_.canApply()); }
+
+}  // namespace kivo
