@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include <sigc++/signal.h>
@@ -41,6 +42,11 @@ std::string batchPreviewText(const std::string& prefix, int count);
 std::string newGroupName(std::size_t groupCount);
 
 inline constexpr const char* kEmptyClipboardMessage = "剪贴板是空的，请先复制地址文字";
+inline constexpr const char* kPasteNotRecognisedSummary = "这段文字里没识别出地址字段，仍可原样粘贴到页面输入框。";
+
+// One line on what the address parser finds in a clipboard text: "识别到：" with the name,
+// the phone and the joined region and street, or the not-recognised note.
+std::string pasteParsedSummary(std::string_view text);
 inline constexpr const char* kAddressNotRecognisedMessage = "没识别出地址，请检查复制的内容";
 
 class ContentModel {
@@ -133,6 +139,13 @@ public:
     void setFabEnabled(bool enabled);
     // Back to the bottom-trailing corner.
     void resetFabPosition();
+    // A drag of the button ended with translation (tx, ty) in a window of `width` × `height`:
+    // a tap opens the paste preview, a move stores the new place at once.
+    void endFabDrag(double tx, double ty, double width, double height);
+    // The preview's "设置": closes the preview, then opens the settings.
+    void openSettingsFromPastePreview();
+    // The preview's "粘贴到输入框": closes it and sends the captured text to the page.
+    void pasteFromPreview();
 
     // ---- Identity list ---------------------------------------------------
     void setIdentitySearch(const std::string& text);

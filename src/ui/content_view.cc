@@ -6,7 +6,7 @@ namespace kivo {
 
 ContentView::ContentView(ContentModel& model, WebEngine& engine)
     : Gtk::Box(Gtk::Orientation::VERTICAL, 0), model_(model), engine_(engine), webArea_(Gtk::Orientation::VERTICAL, 0),
-      hint_(kNoIdentityHint), toolbar_(model) {
+      hint_(kNoIdentityHint), pasteFab_(model), toolbar_(model) {
     add_css_class("kivo-toolbar");
     progress_.add_css_class("kivo-progress");
     progress_.set_size_request(-1, 2);
@@ -18,9 +18,11 @@ ContentView::ContentView(ContentModel& model, WebEngine& engine)
     webArea_.set_vexpand(true);
     webArea_.set_hexpand(true);
     webArea_.append(hint_);
+    webOverlay_.set_child(webArea_);
+    pasteFab_.placeOver(webOverlay_);
 
     append(progress_);
-    append(webArea_);
+    append(webOverlay_);
     append(toolbar_);
 
     auto& b = model_.bindings();
@@ -38,7 +40,10 @@ ContentView::~ContentView() {
     browser_.reset();
 }
 
-void ContentView::refresh() { toolbar_.refresh(); }
+void ContentView::refresh() {
+    toolbar_.refresh();
+    pasteFab_.refresh(browser_ != nullptr);
+}
 
 void ContentView::refreshProgress() {
     const auto& b = model_.bindings();
@@ -55,6 +60,7 @@ void ContentView::showSelectedIdentity() {
         browser_.reset();  // the old identity's web view ends here
     }
     hint_.set_visible(selected == nullptr);
+    pasteFab_.refresh(selected != nullptr);
     if (!selected) return;
     // The identity is fixed now, so a late report still goes to the one that showed the page.
     const Uuid identity = selected->id;

@@ -5,11 +5,13 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
 #include <gtkmm/progressbar.h>
 
 #include "browser/browser_view.h"
 #include "browser/main_loop_tasks.h"
 #include "ui/bottom_toolbar.h"
+#include "ui/paste_fab.h"
 
 namespace kivo {
 
@@ -27,6 +29,7 @@ public:
     // The browser view of the selected identity; null when there is none.
     BrowserView* browserView() const { return browser_.get(); }
     BottomToolbar& toolbar() { return toolbar_; }
+    PasteFab& pasteFab() { return pasteFab_; }
     // Redraws from the screen state.
     void refresh();
 
@@ -38,9 +41,11 @@ private:
     ContentModel& model_;
     WebEngine& engine_;
     Gtk::ProgressBar progress_;
+    Gtk::Overlay webOverlay_;  // the floating paste button over the web area
     Gtk::Box webArea_;
     Gtk::Label hint_;
     std::unique_ptr<BrowserView> browser_;
+    PasteFab pasteFab_;
     BottomToolbar toolbar_;
     MainLoopTasks tasks_;
     std::vector<sigc::connection> connections_;

@@ -15,6 +15,7 @@
 #include "ui/identity_edit_sheet.h"
 #include "ui/identity_list_sheet.h"
 #include "ui/paste_confirm_sheet.h"
+#include "ui/paste_preview_sheet.h"
 #include "ui/placeholder_sheet.h"
 
 namespace kivo {
@@ -85,6 +86,7 @@ void MainWindow::sync() {
          [&](Gtk::Window& p) { return new PlaceholderSheet(p, "快捷入口", [&m] { m.setShowShortcuts(false); }); });
     show("settings", s.showSettings,
          [&](Gtk::Window& p) { return new PlaceholderSheet(p, "设置", [&m] { m.setShowSettings(false); }); });
+    show("pastePreview", s.showPastePreview, [&](Gtk::Window& p) { return new PastePreviewSheet(p, m); });
     // The confirmation of a pasted address stacks over the address book: it opens after the
     // book and closes before it.
     const bool addressesOpen = s.showAddresses;

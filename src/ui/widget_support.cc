@@ -32,6 +32,12 @@ constexpr const char* kStyles = R"css(
 .kivo-subtitle { font-size: 12px; color: alpha(currentColor, 0.6); }
 .kivo-tick, .kivo-current { color: #007aff; }
 .kivo-secondary { color: alpha(currentColor, 0.55); }
+.kivo-fab, .kivo-fab:hover, .kivo-fab:active {
+  background: rgb(92.5%, 12.9%, 37.6%); color: #ffffff; border: none; border-radius: 999px;
+  font-size: 14px; font-weight: 600; padding: 10px 14px; min-height: 0; min-width: 0;
+  box-shadow: 0 3px 6px rgba(0, 0, 0, 0.18);
+}
+.kivo-preview-text { background-color: rgb(242, 242, 247); border-radius: 10px; }
 )css";
 
 }  // namespace

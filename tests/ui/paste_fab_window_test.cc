@@ -1,0 +1,155 @@
+// The floating paste button in the real window, with a real web view on a fake shop's
+// add-address page on 127.0.0.1: the display's clipboard text is previewed and pasted into
+// the page's smart-fill box.
+#include <gtest/gtest.h>
+
+#include <adwaita.h>
+#include <gtkmm/init.h>
+#include <gtkmm/overlay.h>
+
+#include "../browser/fake_shop.h"
+#include "../browser/web_test_support.h"
+#include "browser/browser_data_remover.h"
+#include "browser/web_engine.h"
+#include "model/defaults_store.h"
+#include "model/paths.h"
+#include "ui/clipboard_text.h"
+#include "ui/content_model.h"
+#include "ui/content_view.h"
+#include "ui/fab_position.h"
+#include "ui/main_window.h"
+#include "ui/paste_preview_sheet.h"
+#include "ui/widget_support.h"
+#include "window_probe.h"
+
+namespace kivo {
+namespace {
+
+using test::waitUntil;
+
+// Generous: the machine may be busy with other web processes.
+constexpr std::chrono::seconds kPatience{45};
+
+constexpr const char* kAddAddressPage = R"(<!doctype html><meta charset=utf-8>
+<body style="background:#fff7ed"><h3>新增收货地址</h3>
+<input id="name" type="text" placeholder="姓名">
+<textarea id="smart" placeholder="粘贴或输入整段地址信息，自动识别"></textarea>
+</body>)";
+
+class PasteFabWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        shop.pageHtml = kAddAddressPage;
+        paths = AppPaths::fromEnvironment();
+        defaults = std::make_unique<DefaultsStore>(paths.defaultsFile);
+        engine = std::make_unique<WebEngine>(paths);
+        remover = std::make_unique<BrowserDataRemover>(*engine);
+        store = probe::makeStore(*defaults, *remover);
+        model = std::make_unique<ContentModel>(*store, *defaults, *remover);
+        model->setClipboard(clipboard);
+    }
+    void TearDown() override {
+        window.reset();
+        test::drainMainLoop();
+        model.reset();
+        store.reset();
+        remover.reset();
+        engine.reset();
+        defaults.reset();
+    }
+
+    // The window on the shop's add-address page.
+    void openOnShopPage() {
+        const std::string page = shop.url("/page.html");
+        probe::setHome(store, page);
+        const auto ids = probe::identityIDs(store);
+        ASSERT_FALSE(ids.empty());
+        probe::select(store, ids[0]);
+        window = std::make_unique<MainWindow>(*model, *engine);
+        window->present();
+        ASSERT_TRUE(probe::waitForFrames(*window));
+        ASSERT_TRUE(waitUntil([&] { return probe::lastURL(store, ids[0]) == page; }, kPatience));
+    }
+
+    static GdkClipboard* displayClipboard() { return gdk_display_get_clipboard(gdk_display_get_default()); }
+
+    test::TemporaryHome home;
+    test::FakeShop shop;
+    AppPaths paths;
+    std::unique_ptr<DefaultsStore> defaults;
+    std::unique_ptr<WebEngine> engine;
+    std::unique_ptr<BrowserDataRemover> remover;
+    probe::StoreHandle store;
+    DisplayClipboardText clipboard;
+    std::unique_ptr<ContentModel> model;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(PasteFabWindowTest, TheButtonsPreviewPastesTheClipboardIntoTheSmartFillBox) {
+    openOnShopPage();
+    PasteFab& fab = window->content().pasteFab();
+    ASSERT_TRUE(fab.get_visible());
+    ASSERT_TRUE(waitUntil([&] { return fab.get_mapped(); }));
+    // Untouched, it rests 14 points in from the web area's bottom-trailing corner.
+    auto* overlay = dynamic_cast<Gtk::Overlay*>(fab.get_parent());
+    ASSERT_NE(overlay, nullptr);
+    graphene_rect_t bounds;
+    ASSERT_TRUE(gtk_widget_compute_bounds(GTK_WIDGET(fab.gobj()), GTK_WIDGET(overlay->gobj()), &bounds));
+    EXPECT_FLOAT_EQ(bounds.origin.x + bounds.size.width, static_cast<float>(overlay->get_width() - kFabPadding));
+    EXPECT_FLOAT_EQ(bounds.origin.y + bounds.size.height, static_cast<float>(overlay->get_height() - kFabPadding));
+    probe::saveScreenshot(*window, "paste-fab.png");
+
+    const std::string text = "收货人：张三\n手机号：13812345678\n广东省深圳市南山区科技园南路18号 \"甲\"";
+    gdk_clipboard_set_text(displayClipboard(), text.c_str());
+    // What the button's gesture does when a press lifts where it began.
+    model->endFabDrag(0, 0, window->get_width(), window->get_height());
+    ASSERT_TRUE(waitUntil([&] { return window->sheet("pastePreview") != nullptr; }, kPatience));
+    auto* preview = dynamic_cast<PastePreviewSheet*>(window->sheet("pastePreview"));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(std::string(preview->text().get_text()), text);
+    EXPECT_EQ(std::string(preview->summary().get_text()), pasteParsedSummary(text));
+    EXPECT_EQ(std::string(preview->summary().get_text()).rfind("识别到：张三 13812345678 ", 0), 0u);
+    ASSERT_TRUE(probe::waitForFrames(*preview));
+    probe::saveScreenshot(*preview, "paste-preview.png");
+
+    // Copying something else while the preview is open changes nothing.
+    gdk_clipboard_set_text(displayClipboard(), "后来复制的");
+    ASSERT_TRUE(gtk_widget_activate(GTK_WIDGET(preview->pasteButton().gobj())));
+    ASSERT_TRUE(waitUntil([&] { return window->sheet("pastePreview") == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return probe::visibleDialogCount() == 1; }, kPatience));
+    EXPECT_EQ(model->bindings().addressResult.get(), "已粘贴到输入框，等它自动识别下方字段");
+    BrowserView* browser = window->content().browserView();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(test::evaluate(browser->webView(), "document.getElementById('smart').value"), text);
+    EXPECT_EQ(test::evaluate(browser->webView(), "document.activeElement.id"), "smart");
+    probe::answerDialogs();
+    ASSERT_TRUE(waitUntil([&] { return !model->state().showAddressResult; }));
+
+    // Switched off, the button leaves the page at once.
+    model->setFabEnabled(false);
+    EXPECT_FALSE(fab.get_visible());
+    EXPECT_FALSE(defaults->boolean(fabkeys::enabled, true));
+}
+
+TEST_F(PasteFabWindowTest, AnEmptyClipboardIsReportedWithoutAPreview) {
+    openOnShopPage();
+    gdk_clipboard_set_content(displayClipboard(), nullptr);
+    model->endFabDrag(3, -2, window->get_width(), window->get_height());
+    ASSERT_TRUE(waitUntil([&] { return probe::visibleDialogCount() == 1; }, kPatience));
+    EXPECT_EQ(model->bindings().addressResult.get(), kEmptyClipboardMessage);
+    EXPECT_EQ(window->sheet("pastePreview"), nullptr);
+    probe::answerDialogs();
+    ASSERT_TRUE(waitUntil([&] { return !model->state().showAddressResult; }));
+}
+
+}  // namespace
+}  // namespace kivo
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    gtk_init();
+    adw_init();
+    Gtk::init_gtkmm_internals();
+    kivo::installAppStyles();
+    return RUN_ALL_TESTS();
+}
