@@ -7,6 +7,8 @@ packages=(
   libgtkmm-4.0-dev libadwaita-1-dev libwebkitgtk-6.0-dev libsoup-3.0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth dbus
+  fonts-wqy-microhei
+  desktop-file-utils appstream librsvg2-bin dpkg-dev x11-utils
 )
 missing=()
 for p in "${packages[@]}"; do
