@@ -47,7 +47,18 @@ inline constexpr const char* kPasteNotRecognisedSummary = "这段文字里没识
 // One line on what the address parser finds in a clipboard text: "识别到：" with the name,
 // the phone and the joined region and street, or the not-recognised note.
 std::string pasteParsedSummary(std::string_view text);
+
 inline constexpr const char* kAddressNotRecognisedMessage = "没识别出地址，请检查复制的内容";
+
+// The shortcut that stands for the home address all identities share.
+inline constexpr const char* kHomeShortcutID = "home";
+
+// A text field's two-way link to stored text: `get` reads the current value, `set` stores
+// what the user typed.
+struct TextBinding {
+    std::function<std::string()> get;
+    std::function<void(const std::string&)> set;
+};
 
 class ContentModel {
 public:
@@ -186,6 +197,29 @@ public:
     void recolorGroup(const Uuid& groupID, const Rgba& color);
     void removeGroup(const Uuid& groupID);
     void closeGroupManager();
+
+    // ---- Shortcuts and settings ------------------------------------------
+    // Closes the shortcuts sheet, then loads the shortcut's address (the home address for
+    // "home"): trimmed, with "https://" in front when it has no "://". An empty, blank or
+    // unparsable address loads nothing.
+    void openShortcut(const WebShortcut& shortcut);
+    // The shortcut's address field: the home address for "home", else the stored shortcut's
+    // url. Writes store the text as typed, on every keystroke.
+    TextBinding bindingForShortcutURL(const WebShortcut& shortcut);
+    // The shared home address field; every write goes through the store's setHomeURL.
+    TextBinding homeBinding();
+    // "用当前页" / "把当前页面设为主页": the address bar's trimmed text, unless it is empty
+    // or the blank page.
+    void useCurrentPage(const WebShortcut& shortcut);
+    void useCurrentPageAsHome();
+    // The shortcuts sheet's buttons; each closes the sheet.
+    void shortcutsBack();
+    void shortcutsForward();  // nothing without forward history
+    void shortcutsClear();
+    void openAddressesFromShortcuts();
+    void openSettingsFromShortcuts();
+    // "换一个随机 UA": a new pool user agent for the current identity.
+    void redrawUserAgent();
 
 private:
     ProfileStore& store_;

@@ -16,7 +16,8 @@
 #include "ui/identity_list_sheet.h"
 #include "ui/paste_confirm_sheet.h"
 #include "ui/paste_preview_sheet.h"
-#include "ui/placeholder_sheet.h"
+#include "ui/settings_sheet.h"
+#include "ui/shortcuts_sheet.h"
 
 namespace kivo {
 
@@ -82,10 +83,8 @@ void MainWindow::sync() {
         }
     };
     ContentModel& m = model_;
-    show("shortcuts", s.showShortcuts,
-         [&](Gtk::Window& p) { return new PlaceholderSheet(p, "快捷入口", [&m] { m.setShowShortcuts(false); }); });
-    show("settings", s.showSettings,
-         [&](Gtk::Window& p) { return new PlaceholderSheet(p, "设置", [&m] { m.setShowSettings(false); }); });
+    show("shortcuts", s.showShortcuts, [&](Gtk::Window& p) { return new ShortcutsSheet(p, m); });
+    show("settings", s.showSettings, [&](Gtk::Window& p) { return new SettingsSheet(p, m); });
     show("pastePreview", s.showPastePreview, [&](Gtk::Window& p) { return new PastePreviewSheet(p, m); });
     // The confirmation of a pasted address stacks over the address book: it opens after the
     // book and closes before it.

@@ -35,12 +35,13 @@ constexpr std::pair<std::string_view, std::string_view> kTable[] = {
     {"location", "mark-location-symbolic"},
     {"globe", "web-browser-symbolic"},
     {"magnifyingglass", "system-search-symbolic"},
-    {"cart", "shopping-cart-symbolic"},
-    {"bag", "shopping-cart-symbolic"},
+    // The icon theme has no cart: a parcel stands for shopping.
+    {"cart", "package-x-generic-symbolic"},
+    {"bag", "package-x-generic-symbolic"},
     {"star", "starred-symbolic"},
     {"person.crop.circle", "avatar-default-symbolic"},
     {"person.crop.circle.fill", "avatar-default-symbolic"},
-    {"cart.fill", "shopping-cart-symbolic"},
+    {"cart.fill", "package-x-generic-symbolic"},
     {"map.pin.fill", "mark-location-symbolic"},
     {"doc.on.clipboard.fill", "edit-paste-symbolic"},
 };

@@ -38,6 +38,14 @@ constexpr const char* kStyles = R"css(
   box-shadow: 0 3px 6px rgba(0, 0, 0, 0.18);
 }
 .kivo-preview-text { background-color: rgb(242, 242, 247); border-radius: 10px; }
+.kivo-tile {
+  min-height: 76px; padding: 0; border-radius: 18px; border: none; box-shadow: none;
+  background: rgb(242, 242, 247); color: #007aff;
+}
+.kivo-caption { font-size: 12px; }
+.kivo-caption2 { font-size: 11px; }
+entry.kivo-caption2 { min-height: 28px; }
+.kivo-link { color: #007aff; }
 )css";
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <adwaita.h>
+#include <gtkmm/icontheme.h>
 #include <gtkmm/init.h>
 #include <webkit/webkit.h>
 
@@ -17,6 +18,10 @@
 #include "ui/content_view.h"
 #include "ui/identity_list_sheet.h"
 #include "ui/main_window.h"
+#include "ui/settings_sheet.h"
+#include "ui/shortcuts_sheet.h"
+#include "ui/symbol_icons.h"
+#include "ui/version_text.h"
 #include "ui/widget_support.h"
 #include "window_probe.h"
 
@@ -138,6 +143,84 @@ TEST_F(MainWindowTest, ANewResultMessageShowsTheAlertUntilAnswered) {
     ASSERT_TRUE(waitUntil([] { return probe::visibleDialogCount() == 1; }));
     probe::answerDialogs();
     ASSERT_TRUE(waitUntil([&] { return !model->state().showAddressResult; }));
+}
+
+// Typing into a field that writes through on every keystroke: one change per key, so the
+// model's echo never resets the text under the cursor.
+int typeInto(Gtk::Entry& entry, const std::string& text) {
+    int changes = 0;
+    auto counting = entry.signal_changed().connect([&] { ++changes; });
+    int position = entry.get_text_length();
+    for (gunichar c : Glib::ustring(text)) entry.insert_text(Glib::ustring(1, c), -1, position);
+    counting.disconnect();
+    return changes;
+}
+
+void tap(Gtk::Button& button) { g_signal_emit_by_name(button.gobj(), "clicked"); }
+
+TEST_F(MainWindowTest, ShortcutsAndSettingsSheetsOpenShortcutsAndEditTheSharedHome) {
+    const std::string homePage = site.url("/");
+    probe::setHome(store, homePage);
+    const Uuid current = probe::identityIDs(store).front();
+    probe::select(store, current);
+    window = openWindow();
+    ASSERT_TRUE(waitUntil([&] { return probe::lastURL(store, current) == homePage; }));
+
+    model->setShowShortcuts(true);
+    auto* shortcuts = dynamic_cast<ShortcutsSheet*>(window->sheet("shortcuts"));
+    ASSERT_NE(shortcuts, nullptr);
+    const auto& builtIns = WebShortcut::defaults();
+    ASSERT_EQ(shortcuts->cellCount(), builtIns.size());
+    auto icons = Gtk::IconTheme::get_for_display(shortcuts->get_display());
+    for (const auto& s : builtIns) EXPECT_TRUE(icons->has_icon(iconForSymbol(s.symbol))) << s.symbol;
+    EXPECT_EQ(shortcuts->urlEntry(0).get_text().raw(), homePage);  // the home shortcut shows the shared home
+    EXPECT_FALSE(shortcuts->forwardButton().get_sensitive());
+
+    const std::string cartPage = site.url("/cart");
+    Gtk::Entry& cart = shortcuts->urlEntry(1);
+    EXPECT_EQ(typeInto(cart, cartPage), static_cast<int>(Glib::ustring(cartPage).size()));
+    EXPECT_EQ(cart.get_text().raw(), cartPage);
+    EXPECT_EQ(model->bindingForShortcutURL(builtIns[1]).get(), cartPage);
+    tap(shortcuts->useCurrentPageButton(3));  // "我的" takes the page in the address bar
+    EXPECT_EQ(shortcuts->urlEntry(3).get_text().raw(), homePage);
+    ASSERT_TRUE(probe::waitForFrames(*shortcuts));
+    probe::saveScreenshot(*shortcuts, "shortcuts.png");
+
+    // A tap on the cart tile closes the sheet and opens the page in the current identity.
+    tap(shortcuts->tile(1));
+    EXPECT_FALSE(model->state().showShortcuts);
+    ASSERT_TRUE(waitUntil([&] { return window->sheet("shortcuts") == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return probe::lastURL(store, current) == cartPage; }));
+
+    // Back from the sheet gives the page forward history, which enables "前进".
+    model->setShowShortcuts(true);
+    model->shortcutsBack();
+    ASSERT_TRUE(waitUntil([&] { return model->bindings().canGoForward.get(); }));
+    model->setShowShortcuts(true);
+    ASSERT_NE(window->sheet("shortcuts"), nullptr);
+    EXPECT_TRUE(dynamic_cast<ShortcutsSheet*>(window->sheet("shortcuts"))->forwardButton().get_sensitive());
+
+    model->openSettingsFromShortcuts();
+    auto* settings = dynamic_cast<SettingsSheet*>(window->sheet("settings"));
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->versionLabel().get_text().raw(), versionText());
+    EXPECT_TRUE(settings->fabSwitch().get_active());
+    EXPECT_TRUE(settings->userAgentShown());
+    EXPECT_EQ(settings->userAgentLabel().get_text().raw(), model->selectedProfile()->userAgent);
+    // The settings' home field is the home shortcut's field: one more key changes both, and
+    // sends every identity back to the home page.
+    Gtk::Entry& home = settings->homeEntry();
+    EXPECT_EQ(home.get_text().raw(), homePage);
+    EXPECT_EQ(typeInto(home, "#top"), 4);
+    EXPECT_EQ(model->bindingForShortcutURL(builtIns[0]).get(), homePage + "#top");
+    EXPECT_EQ(probe::lastURL(store, current), "");
+    home.set_text(homePage);
+    ASSERT_TRUE(probe::waitForFrames(*settings));
+    probe::saveScreenshot(*settings, "settings.png");
+
+    settings->fabSwitch().set_active(false);
+    EXPECT_FALSE(model->state().fabEnabled);
+    settings->fabSwitch().set_active(true);
 }
 
 }  // namespace

@@ -1,0 +1,213 @@
+// The shortcuts and settings sheets' actions on a real store, and the version line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "model/ua_pool.h"
+#include "screen_fixture.h"
+#include "ui/version_text.h"
+
+namespace kivo {
+namespace {
+
+using test::ScreenTest;
+
+class ShortcutsTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        ids = useProfiles({"a", "b"});
+        for (const auto& id : ids) store->saveLastURL(id, "https://shop.example.com/last");
+    }
+
+    WebShortcut shortcut(const std::string& id) const {
+        for (const auto& s : store->shortcuts())
+            if (s.id == id) return s;
+        ADD_FAILURE() << "no shortcut " << id;
+        return {};
+    }
+    void setCartURL(const std::string& url) { model->bindingForShortcutURL(shortcut("cart")).set(url); }
+    bool lastPagesKept() const {
+        return std::all_of(ids.begin(), ids.end(), [&](const Uuid& id) { return store->profile(id)->lastURL; });
+    }
+    // A fresh store on the same defaults: what was saved.
+    std::string savedCartURL() {
+        ProfileStore reloaded(*defaults, remover);
+        for (const auto& s : reloaded.shortcuts())
+            if (s.id == "cart") return s.url;
+        return "<none>";
+    }
+
+    std::vector<Uuid> ids;
+};
+
+TEST_F(ShortcutsTest, OpeningAShortcutClosesTheSheetAndLoadsItsCompletedAddress) {
+    struct Case {
+        const char* id;
+        const char* address;  // the shortcut's url, or the home address for "home"
+        std::optional<std::string> urlText;
+        std::optional<std::string> load;
+    };
+    const Case cases[] = {
+        {"cart", "", std::nullopt, std::nullopt},
+        {"cart", "about:blank", std::nullopt, std::nullopt},
+        {"cart", "shop.example.com/cart", "https://shop.example.com/cart", "https://shop.example.com/cart"},
+        {"cart", "m.shop.example.com", "https://m.shop.example.com", "https://m.shop.example.com"},
+        {"cart", "  http://shop.example.com/a?b=1 \n", "http://shop.example.com/a?b=1", "http://shop.example.com/a?b=1"},
+        {"cart", "http://", std::nullopt, std::nullopt},
+        {"cart", "shop example", std::nullopt, std::nullopt},
+        {"cart", "   ", std::nullopt, std::nullopt},
+        {"home", "shop.example.com/home", "https://shop.example.com/home", "https://shop.example.com/home"},
+        {"home", "about:blank", std::nullopt, std::nullopt},
+        {"home", "", std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        model->bindings().command.set(std::nullopt);
+        model->bindings().urlText.set("typed");
+        model->setShowShortcuts(true);
+        WebShortcut s = shortcut(c.id);
+        if (s.id == "home") {
+            store->setHomeURL(c.address);
+            s.url = "https://not.the.home.example/";  // the home shortcut's own url is never used
+        } else {
+            s.url = c.address;
+        }
+        model->openShortcut(s);
+        EXPECT_FALSE(model->state().showShortcuts) << c.address;
+        EXPECT_EQ(model->bindings().urlText.get(), c.urlText.value_or("typed")) << c.address;
+        if (c.load)
+            EXPECT_EQ(model->bindings().command.get(), NavCommand{nav::LoadURL{*c.load}}) << c.address;
+        else
+            EXPECT_FALSE(model->bindings().command.get()) << c.address;
+    }
+}
+
+TEST_F(ShortcutsTest, AShortcutFieldStoresItsTextAsTypedAndTheHomeFieldIsTheSharedHomeAddress) {
+    for (const char* typed : {"s", "shop", " shop.example.com/cart "}) {
+        setCartURL(typed);
+        EXPECT_EQ(shortcut("cart").url, typed);
+        EXPECT_EQ(model->bindingForShortcutURL(shortcut("cart")).get(), typed);
+    }
+    EXPECT_EQ(savedCartURL(), " shop.example.com/cart ");
+    EXPECT_TRUE(lastPagesKept());
+
+    // A shortcut no longer stored takes no writes.
+    const WebShortcut gone{"gone", "旧", "star", ""};
+    const auto before = store->shortcuts();
+    model->bindingForShortcutURL(gone).set("https://x.example/");
+    EXPECT_EQ(store->shortcuts(), before);
+
+    // The home shortcut's field and the settings' home field are one value; the first
+    // keystroke sends every identity back to the home page.
+    const WebShortcut home = shortcut("home");
+    model->bindingForShortcutURL(home).set("m");
+    EXPECT_EQ(store->homeURL(), "m");
+    EXPECT_EQ(shortcut("home").url, "");
+    EXPECT_EQ(model->homeBinding().get(), "m");
+    for (const auto& id : ids) {
+        EXPECT_EQ(store->profile(id)->homeURL, "m");
+        EXPECT_FALSE(store->profile(id)->lastURL);
+    }
+    model->homeBinding().set("m.shop.example.com");
+    EXPECT_EQ(model->bindingForShortcutURL(home).get(), "m.shop.example.com");
+}
+
+TEST_F(ShortcutsTest, UseCurrentPageStoresTheTrimmedAddressUnlessBlank) {
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"", std::nullopt},
+        {" \t\n", std::nullopt},
+        {"about:blank", std::nullopt},
+        {"  about:blank\n", std::nullopt},
+        {"About:blank", "About:blank"},
+        {"  https://shop.example.com/item?id=1 \n", "https://shop.example.com/item?id=1"},
+    };
+    for (const auto& [urlText, stored] : cases) {
+        setCartURL("kept");
+        store->setHomeURL("kept");
+        for (const auto& id : ids) store->saveLastURL(id, "https://shop.example.com/last");
+        model->bindings().urlText.set(urlText);
+
+        model->useCurrentPage(shortcut("cart"));
+        EXPECT_EQ(shortcut("cart").url, stored.value_or("kept")) << urlText;
+        model->useCurrentPage(shortcut("home"));
+        EXPECT_EQ(store->homeURL(), stored.value_or("kept")) << urlText;
+        EXPECT_EQ(lastPagesKept(), !stored) << urlText;
+
+        store->setHomeURL("kept");
+        for (const auto& id : ids) store->saveLastURL(id, "https://shop.example.com/last");
+        model->useCurrentPageAsHome();
+        EXPECT_EQ(store->homeURL(), stored.value_or("kept")) << urlText;
+        EXPECT_EQ(lastPagesKept(), !stored) << urlText;
+    }
+}
+
+TEST_F(ShortcutsTest, TheSheetsButtonsCloseItAndSendTheirCommand) {
+    struct Case {
+        const char* name;
+        void (ContentModel::*action)();
+        std::optional<NavCommand> command;
+        bool addresses;
+        bool settings;
+    };
+    const Case cases[] = {
+        {"后退", &ContentModel::shortcutsBack, NavCommand{nav::Back{}}, false, false},
+        {"前进", &ContentModel::shortcutsForward, NavCommand{nav::Forward{}}, false, false},
+        {"清除当前身份数据", &ContentModel::shortcutsClear, NavCommand{nav::Clear{}}, false, false},
+        {"收货地址管理", &ContentModel::openAddressesFromShortcuts, std::nullopt, true, false},
+        {"设置", &ContentModel::openSettingsFromShortcuts, std::nullopt, false, true},
+    };
+    model->bindings().canGoForward.set(true);
+    for (const auto& c : cases) {
+        model->edit([](ScreenState& s) { s = ScreenState{}; });
+        model->bindings().command.set(std::nullopt);
+        model->setShowShortcuts(true);
+        (model.get()->*c.action)();
+        EXPECT_FALSE(model->state().showShortcuts) << c.name;
+        EXPECT_EQ(model->bindings().command.get(), c.command) << c.name;
+        EXPECT_EQ(model->state().showAddresses, c.addresses) << c.name;
+        EXPECT_EQ(model->state().showSettings, c.settings) << c.name;
+    }
+
+    // Without forward history "前进" is disabled: nothing happens.
+    model->bindings().canGoForward.set(false);
+    model->bindings().command.set(std::nullopt);
+    model->setShowShortcuts(true);
+    model->shortcutsForward();
+    EXPECT_TRUE(model->state().showShortcuts);
+    EXPECT_FALSE(model->bindings().command.get());
+}
+
+TEST_F(ShortcutsTest, ANewUserAgentIsDrawnOnlyForTheCurrentIdentity) {
+    store->setSelectedID(ids[1]);
+    const BrowserProfile before = *store->profile(ids[1]);
+    const BrowserProfile other = *store->profile(ids[0]);
+    model->redrawUserAgent();
+    BrowserProfile after = *store->profile(ids[1]);
+    EXPECT_NE(std::find(UAPool::all.begin(), UAPool::all.end(), after.userAgent), UAPool::all.end());
+    after.userAgent = before.userAgent;
+    EXPECT_EQ(after, before);  // nothing else changed
+    EXPECT_EQ(*store->profile(ids[0]), other);
+
+    // No current identity: no section, and nothing to change.
+    store->setSelectedID(Uuid::random());
+    ASSERT_EQ(model->selectedProfile(), nullptr);
+    const auto profiles = store->profiles();
+    model->redrawUserAgent();
+    EXPECT_EQ(store->profiles(), profiles);
+}
+
+TEST(VersionText, ShowsVersionAndBuildWithAQuestionMarkForAMissingOne) {
+    using V = std::optional<std::string>;
+    const std::tuple<V, V, const char*> cases[] = {
+        {"1.2", "7", "v1.2 (build 7)"},
+        {"1.2", std::nullopt, "v1.2 (build ?)"},
+        {std::nullopt, "7", "v? (build 7)"},
+        {std::nullopt, std::nullopt, "v? (build ?)"},
+        {"0.1.0", "", "v0.1.0 (build )"},
+    };
+    for (const auto& [version, build, text] : cases) EXPECT_EQ(versionText(version, build), text);
+    EXPECT_EQ(versionText(), KIVO_EXPECTED_VERSION_TEXT);
+}
+
+}  // namespace
+}  // namespace kivo
