@@ -6,7 +6,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libicu-dev libsigc++-3.0-dev
   libgtkmm-4.0-dev libadwaita-1-dev libwebkitgtk-6.0-dev libsoup-3.0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth dbus
+  xvfb xauth dbus libxtst-dev
   fonts-wqy-microhei
   desktop-file-utils appstream librsvg2-bin dpkg-dev x11-utils
 )

@@ -23,12 +23,18 @@ PasteFab::PasteFab(ContentModel& model) : model_(model) {
     set_halign(Gtk::Align::END);
     set_valign(Gtk::Align::END);
 
-    // Every press starts the drag; it takes the press from the button's own click, and its end
-    // decides between a tap and a move. The keyboard still activates the button as a tap.
+    // Every press starts the drag, and its end alone decides between a tap and a move: the
+    // button's own click would also fire when a drag ends over it, so it hears no pointer.
+    // The keyboard still activates the button as a tap.
+    GListModel* controllers = gtk_widget_observe_controllers(GTK_WIDGET(gobj()));
+    for (guint i = 0; i < g_list_model_get_n_items(controllers); ++i) {
+        auto* controller = static_cast<GtkEventController*>(g_list_model_get_item(controllers, i));
+        if (GTK_IS_GESTURE_CLICK(controller)) gtk_event_controller_set_propagation_phase(controller, GTK_PHASE_NONE);
+        g_object_unref(controller);
+    }
+    g_object_unref(controllers);
     drag_ = Gtk::GestureDrag::create();
-    drag_->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
     drag_->signal_drag_begin().connect([this](double x, double y) {
-        drag_->set_state(Gtk::EventSequenceState::CLAIMED);
         if (!overlay_ || !translate_coordinates(*overlay_, x, y, startX_, startY_)) startX_ = startY_ = 0.0;
         dragX_ = dragY_ = 0.0;
     });

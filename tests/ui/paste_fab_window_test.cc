@@ -11,6 +11,7 @@
 #include "../browser/web_test_support.h"
 #include "browser/browser_data_remover.h"
 #include "browser/web_engine.h"
+#include "fab_pointer.h"
 #include "model/defaults_store.h"
 #include "model/paths.h"
 #include "ui/clipboard_text.h"
@@ -129,6 +130,58 @@ TEST_F(PasteFabWindowTest, TheButtonsPreviewPastesTheClipboardIntoTheSmartFillBo
     model->setFabEnabled(false);
     EXPECT_FALSE(fab.get_visible());
     EXPECT_FALSE(defaults->boolean(fabkeys::enabled, true));
+}
+
+TEST_F(PasteFabWindowTest, ThePointerTapsTheButtonAndDragsItToANewPlace) {
+    openOnShopPage();
+    if (!test::pointerAvailable()) GTEST_SKIP() << "the display has no XTEST extension";
+    PasteFab& fab = window->content().pasteFab();
+    ASSERT_TRUE(waitUntil([&] { return fab.get_mapped(); }));
+    // The pointer is placed in the overlay's points, as the button moves under it.
+    GtkWidget* overlay = GTK_WIDGET(fab.get_parent()->gobj());
+    auto bounds = [&] {
+        graphene_rect_t r;
+        EXPECT_TRUE(gtk_widget_compute_bounds(GTK_WIDGET(fab.gobj()), overlay, &r));
+        return r;
+    };
+    const graphene_rect_t start = bounds();
+    const double x0 = start.origin.x + start.size.width / 2;
+    const double y0 = start.origin.y + start.size.height / 2;
+    auto pointTo = [&](double dx, double dy) { ASSERT_TRUE(test::movePointer(overlay, x0 + dx, y0 + dy)); };
+
+    // A press that wanders 5 points before it lifts is a tap.
+    gdk_clipboard_set_text(displayClipboard(), "张三 13812345678");
+    pointTo(0, 0);
+    test::pressButton(true);
+    pointTo(5, -5);
+    ASSERT_TRUE(waitUntil([&] { return fab.dragX() == 5 && fab.dragY() == -5; }));
+    test::pressButton(false);
+    ASSERT_TRUE(waitUntil([&] { return window->sheet("pastePreview") != nullptr; }, kPatience));
+    EXPECT_EQ(model->state().pastePreviewText, "张三 13812345678");
+    EXPECT_FALSE(defaults->contains(fabkeys::x));
+    model->setShowPastePreview(false);
+    ASSERT_TRUE(waitUntil([&] { return window->sheet("pastePreview") == nullptr; }));
+    ASSERT_TRUE(probe::waitForFrames(*window));
+
+    // A drag: the button follows the pointer, and where it is let go is kept.
+    pointTo(0, 0);
+    test::pressButton(true);
+    for (int step = 1; step <= 5; ++step) {
+        pointTo(-20 * step, -30 * step);
+        ASSERT_TRUE(waitUntil([&] { return fab.dragX() == -20 * step && fab.dragY() == -30 * step; })) << step;
+    }
+    ASSERT_TRUE(probe::waitForFrames(*window));
+    EXPECT_FLOAT_EQ(bounds().origin.x, start.origin.x - 100);
+    EXPECT_FLOAT_EQ(bounds().origin.y, start.origin.y - 150);
+    test::pressButton(false);
+    ASSERT_TRUE(waitUntil([&] { return model->state().fabX == -100 && model->state().fabY == -150; }));
+    EXPECT_EQ(defaults->number(fabkeys::x, 0), -100);
+    EXPECT_EQ(defaults->number(fabkeys::y, 0), -150);
+    EXPECT_EQ(fab.dragX(), 0);
+    ASSERT_TRUE(probe::waitForFrames(*window));
+    EXPECT_FLOAT_EQ(bounds().origin.x, start.origin.x - 100);
+    EXPECT_FLOAT_EQ(bounds().origin.y, start.origin.y - 150);
+    EXPECT_FALSE(model->state().showPastePreview);
 }
 
 TEST_F(PasteFabWindowTest, AnEmptyClipboardIsReportedWithoutAPreview) {

@@ -1,0 +1,15 @@
+#pragma once
+// Real pointer input through the X server (XTEST), for the floating button's tap and drag:
+// GTK gets it as it gets a user's mouse. Points are in the widget's own coordinates.
+#include <gtk/gtk.h>
+
+namespace kivo::test {
+
+// True when the display is an X11 one with the XTEST extension.
+bool pointerAvailable();
+// Moves the pointer over (x, y) of the widget.
+bool movePointer(GtkWidget* widget, double x, double y);
+// Presses or releases the first button where the pointer is.
+void pressButton(bool down);
+
+}  // namespace kivo::test
