@@ -182,6 +182,12 @@ TEST_F(PasteFabWindowTest, ThePointerTapsTheButtonAndDragsItToANewPlace) {
     EXPECT_FLOAT_EQ(bounds().origin.x, start.origin.x - 100);
     EXPECT_FLOAT_EQ(bounds().origin.y, start.origin.y - 150);
     EXPECT_FALSE(model->state().showPastePreview);
+
+    // The settings' restore puts it back in the corner.
+    model->resetFabPosition();
+    ASSERT_TRUE(probe::waitForFrames(*window));
+    EXPECT_FLOAT_EQ(bounds().origin.x, start.origin.x);
+    EXPECT_FLOAT_EQ(bounds().origin.y, start.origin.y);
 }
 
 TEST_F(PasteFabWindowTest, AnEmptyClipboardIsReportedWithoutAPreview) {
