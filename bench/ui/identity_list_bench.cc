@@ -129,6 +129,30 @@ void BM_OpenListToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenListToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// Opening the identity list again: the window keeps its list hidden between openings (and
+// builds it once after start), so an opening is a refresh, a map and a frame.
+void BM_ReopenListToFirstFrame(benchmark::State& state) {
+    auto& f = fixture();
+    Gtk::Window parent;
+    parent.set_default_size(390, 844);
+    IdentityListSheet sheet(parent, *f.model);
+    gtk_widget_realize(GTK_WIDGET(sheet.gobj()));
+    bool painted = false;
+    g_signal_connect(gtk_widget_get_frame_clock(GTK_WIDGET(sheet.gobj())), "after-paint",
+                     G_CALLBACK(+[](GdkFrameClock*, bool* flag) { *flag = true; }), &painted);
+    for (auto _ : state) {
+        painted = false;
+        const auto start = std::chrono::steady_clock::now();
+        sheet.reopen();
+        sheet.present();
+        while (!painted) g_main_context_iteration(nullptr, TRUE);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        sheet.set_visible(false);
+        while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
+    }
+}
+BENCHMARK(BM_ReopenListToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
 // The same sheet window with an empty body: what any new window costs on this display.
 void BM_OpenEmptySheetToFirstFrame(benchmark::State& state) {
     timeToFirstFrame(state, [](Gtk::Window& parent) { return std::make_unique<SheetWindow>(parent, "空", [] {}); });

@@ -106,12 +106,18 @@ IdentityListSheet::~IdentityListSheet() {
 }
 
 void IdentityListSheet::scheduleRefresh() {
-    // Several changes in one turn (a batch creation, a delete) rebuild the list once.
-    if (pending_) return;
+    // Several changes in one turn (a batch creation, a delete) rebuild the list once; a
+    // hidden list is rebuilt when it opens again.
+    if (pending_ || !get_visible()) return;
     pending_ = tasks_.post([this] {
         pending_ = 0;
         refreshNow();
     });
+}
+
+void IdentityListSheet::reopen() {
+    refreshNow();
+    scroller_.get_vadjustment()->set_value(0);
 }
 
 void IdentityListSheet::refreshNow() {

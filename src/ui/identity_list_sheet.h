@@ -25,6 +25,8 @@ public:
     const std::vector<ListEntry>& entries() const { return entries_.entries(); }
     // Rebuilds the entries now instead of on the next turn.
     void refreshNow();
+    // Before showing the kept sheet again: current entries, scrolled to the top.
+    void reopen();
 
 private:
     void scheduleRefresh();

@@ -25,6 +25,9 @@ namespace kivo {
 // as the click that closed it may still be running inside it.
 struct MainWindow::Sheets {
     std::map<std::string, std::unique_ptr<SheetWindow>> open;
+    // The identity list between openings, hidden: building its window and rows costs more
+    // than a frame with thousands of identities, showing it again does not.
+    std::unique_ptr<IdentityListSheet> keptList;
 };
 
 MainWindow::MainWindow(ContentModel& model, WebEngine& engine)
@@ -45,6 +48,15 @@ MainWindow::MainWindow(ContentModel& model, WebEngine& engine)
         sync();
     });
     sync();
+    // The identity list is built once the first page has had its start, so that its first
+    // opening is as quick as the later ones.
+    signal_map().connect([this] {
+        tasks_.postAfter(std::chrono::milliseconds(800), [this] {
+            if (sheets_->keptList || sheet("identities")) return;
+            sheets_->keptList = std::make_unique<IdentityListSheet>(*this, model_);
+            gtk_widget_realize(GTK_WIDGET(sheets_->keptList->gobj()));
+        });
+    });
 }
 
 MainWindow::~MainWindow() {
@@ -54,6 +66,7 @@ MainWindow::~MainWindow() {
     // Sheets over the list and over the address book go before them.
     for (const char* name : {"batch", "groupManager", "groupMove", "edit", "pasteConfirm"}) sheets_->open.erase(name);
     sheets_->open.clear();
+    sheets_->keptList.reset();
 }
 
 IdentityListSheet* MainWindow::identityList() const {
@@ -113,12 +126,29 @@ void MainWindow::sync() {
         show("edit", listOpen && s.editTarget.has_value(),
              [&](Gtk::Window& p) { return new IdentityEditSheet(p, m, s.editTarget->id); }, list);
     };
+    auto showList = [&](bool wanted) {
+        auto it = open.find("identities");
+        if (wanted && it == open.end()) {
+            std::unique_ptr<IdentityListSheet> list = std::move(sheets_->keptList);
+            if (list)
+                list->reopen();
+            else
+                list = std::make_unique<IdentityListSheet>(*this, m);
+            IdentityListSheet& shown = *list;
+            open.emplace("identities", std::move(list));
+            shown.present();
+        } else if (!wanted && it != open.end()) {
+            it->second->set_visible(false);
+            sheets_->keptList.reset(static_cast<IdentityListSheet*>(it->second.release()));
+            open.erase(it);
+        }
+    };
     if (listOpen) {
-        show("identities", true, [&](Gtk::Window& p) { return new IdentityListSheet(p, m); });
+        showList(true);
         listSheets();
     } else {
         listSheets();
-        show("identities", false, {});
+        showList(false);
     }
     syncAlert();
 }

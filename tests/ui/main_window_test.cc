@@ -130,8 +130,12 @@ TEST_F(MainWindowTest, SwitchesIdentityThroughTheListAndBatchCreates) {
     ASSERT_NE(window->content().browserView(), nullptr);
     EXPECT_EQ(window->content().browserView()->identity(), after[ids.size()]);
 
+    // The list kept hidden since it closed opens again with the identities made meanwhile.
     model->setShowIdentities(true);
-    ASSERT_NE(window->identityList(), nullptr);
+    ASSERT_EQ(window->identityList(), list);
+    std::size_t rows = 0;
+    for (const auto& entry : list->entries()) rows += entry.kind == ListEntry::Kind::row;
+    EXPECT_GE(rows, after.size());
     ASSERT_TRUE(probe::waitForFrames(*window->identityList()));
     probe::saveScreenshot(*window->identityList(), "identity_list_after_batch.png");
 }
