@@ -12,10 +12,10 @@ set(CPACK_PACKAGE_VENDOR "KivoBrowser developers")
 set(CPACK_PACKAGE_CONTACT "${KIVO_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "phone-style web browser with many separate identities")
 set(CPACK_PACKAGE_DESCRIPTION
-    "KivoBrowser keeps many identities side by side, each with its own cookies, \
-local storage and user agent, and shows one at a time. It also recognises Chinese \
-shipping addresses copied to the clipboard, keeps an address book and moves addresses \
-into a shop's mobile site.")
+    "KivoBrowser keeps many identities side by side, each with its own cookies,
+local storage and user agent, and shows one at a time. It also recognises
+Chinese shipping addresses copied to the clipboard, keeps an address book and
+moves addresses into a shop's mobile site.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
