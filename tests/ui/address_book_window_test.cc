@@ -3,26 +3,20 @@
 // confirmation sheet and submitted from the page of the identity on screen.
 #include <gtest/gtest.h>
 
-#include <adwaita.h>
-#include <gtkmm/init.h>
 
 #include <nlohmann/json.hpp>
 
 #include "../browser/fake_shop.h"
 #include "../browser/web_test_support.h"
-#include "browser/browser_data_remover.h"
-#include "browser/web_engine.h"
-#include "model/defaults_store.h"
-#include "model/paths.h"
 #include "model/profile_store.h"
 #include "ui/address_book_sheet.h"
 #include "ui/address_editor_view.h"
-#include "ui/clipboard_text.h"
 #include "ui/content_model.h"
 #include "ui/content_view.h"
 #include "ui/main_window.h"
 #include "ui/paste_confirm_sheet.h"
 #include "ui/widget_support.h"
+#include "window_fixture.h"
 #include "window_probe.h"
 
 namespace kivo {
@@ -30,30 +24,10 @@ namespace {
 
 using test::waitUntil;
 
-// Generous: the machine may be busy with other web processes.
-constexpr std::chrono::seconds kPatience{45};
+constexpr auto kPatience = test::kWindowPatience;
 
-class AddressBookWindowTest : public ::testing::Test {
+class AddressBookWindowTest : public test::WindowTest {
 protected:
-    void SetUp() override {
-        paths = AppPaths::fromEnvironment();
-        defaults = std::make_unique<DefaultsStore>(paths.defaultsFile);
-        engine = std::make_unique<WebEngine>(paths);
-        remover = std::make_unique<BrowserDataRemover>(*engine);
-        store = probe::makeStore(*defaults, *remover);
-        model = std::make_unique<ContentModel>(*store, *defaults, *remover);
-        model->setClipboard(clipboard);
-    }
-    void TearDown() override {
-        window.reset();
-        test::drainMainLoop();
-        model.reset();
-        store.reset();
-        remover.reset();
-        engine.reset();
-        defaults.reset();
-    }
-
     // Loads `url` in the identity on screen through the address field and waits until the
     // identity has it as its last page.
     void open(const Uuid& identity, const std::string& url) {
@@ -62,16 +36,7 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return probe::lastURL(store, identity) == url; }, kPatience)) << url;
     }
 
-    test::TemporaryHome home;
     test::FakeShop shop;
-    AppPaths paths;
-    std::unique_ptr<DefaultsStore> defaults;
-    std::unique_ptr<WebEngine> engine;
-    std::unique_ptr<BrowserDataRemover> remover;
-    probe::StoreHandle store;
-    DisplayClipboardText clipboard;
-    std::unique_ptr<ContentModel> model;
-    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(AddressBookWindowTest, APastedAddressIsConfirmedAndReachesTheShopOfTheIdentityOnScreen) {
@@ -155,12 +120,3 @@ TEST_F(AddressBookWindowTest, APastedAddressIsConfirmedAndReachesTheShopOfTheIde
 
 }  // namespace
 }  // namespace kivo
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    gtk_init();
-    adw_init();
-    Gtk::init_gtkmm_internals();
-    kivo::installAppStyles();
-    return RUN_ALL_TESTS();
-}

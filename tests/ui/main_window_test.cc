@@ -2,18 +2,12 @@
 // identity through the list, batch creation, and screenshots of the screens as artifacts.
 #include <gtest/gtest.h>
 
-#include <adwaita.h>
 #include <gtkmm/icontheme.h>
-#include <gtkmm/init.h>
 #include <webkit/webkit.h>
 
 #include <filesystem>
 
 #include "../browser/web_test_support.h"
-#include "browser/browser_data_remover.h"
-#include "browser/web_engine.h"
-#include "model/defaults_store.h"
-#include "model/paths.h"
 #include "ui/content_model.h"
 #include "ui/content_view.h"
 #include "ui/identity_list_sheet.h"
@@ -23,6 +17,7 @@
 #include "ui/symbol_icons.h"
 #include "ui/version_text.h"
 #include "ui/widget_support.h"
+#include "window_fixture.h"
 #include "window_probe.h"
 
 namespace kivo {
@@ -30,45 +25,16 @@ namespace {
 
 using test::waitUntil;
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public test::WindowTest {
 protected:
     void SetUp() override {
         site.route("/", [](const test::SiteRequest&) {
             return test::TestSite::Response{"<html><body style='background:#dbeafe'><h1>店铺首页</h1></body></html>", {}};
         });
-        paths = AppPaths::fromEnvironment();
-        defaults = std::make_unique<DefaultsStore>(paths.defaultsFile);
-        engine = std::make_unique<WebEngine>(paths);
-        remover = std::make_unique<BrowserDataRemover>(*engine);
-        store = probe::makeStore(*defaults, *remover);
-        model = std::make_unique<ContentModel>(*store.get(), *defaults, *remover);
-    }
-    void TearDown() override {
-        window.reset();
-        test::drainMainLoop();
-        model.reset();
-        store.reset();
-        remover.reset();
-        engine.reset();
-        defaults.reset();
+        WindowTest::SetUp();
     }
 
-    std::unique_ptr<MainWindow> openWindow() {
-        auto w = std::make_unique<MainWindow>(*model, *engine);
-        w->present();
-        EXPECT_TRUE(probe::waitForFrames(*w));
-        return w;
-    }
-
-    test::TemporaryHome home;
     test::TestSite site;
-    AppPaths paths;
-    std::unique_ptr<DefaultsStore> defaults;
-    std::unique_ptr<WebEngine> engine;
-    std::unique_ptr<BrowserDataRemover> remover;
-    probe::StoreHandle store;
-    std::unique_ptr<ContentModel> model;
-    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(MainWindowTest, SwitchesIdentityThroughTheListAndBatchCreates) {
@@ -229,12 +195,3 @@ TEST_F(MainWindowTest, ShortcutsAndSettingsSheetsOpenShortcutsAndEditTheSharedHo
 
 }  // namespace
 }  // namespace kivo
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    gtk_init();
-    adw_init();
-    Gtk::init_gtkmm_internals();
-    kivo::installAppStyles();
-    return RUN_ALL_TESTS();
-}

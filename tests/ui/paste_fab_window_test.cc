@@ -3,24 +3,18 @@
 // the page's smart-fill box.
 #include <gtest/gtest.h>
 
-#include <adwaita.h>
-#include <gtkmm/init.h>
 #include <gtkmm/overlay.h>
 
 #include "../browser/fake_shop.h"
 #include "../browser/web_test_support.h"
-#include "browser/browser_data_remover.h"
-#include "browser/web_engine.h"
 #include "fab_pointer.h"
-#include "model/defaults_store.h"
-#include "model/paths.h"
-#include "ui/clipboard_text.h"
 #include "ui/content_model.h"
 #include "ui/content_view.h"
 #include "ui/fab_position.h"
 #include "ui/main_window.h"
 #include "ui/paste_preview_sheet.h"
 #include "ui/widget_support.h"
+#include "window_fixture.h"
 #include "window_probe.h"
 
 namespace kivo {
@@ -28,8 +22,7 @@ namespace {
 
 using test::waitUntil;
 
-// Generous: the machine may be busy with other web processes.
-constexpr std::chrono::seconds kPatience{45};
+constexpr auto kPatience = test::kWindowPatience;
 
 constexpr const char* kAddAddressPage = R"(<!doctype html><meta charset=utf-8>
 <body style="background:#fff7ed"><h3>新增收货地址</h3>
@@ -37,26 +30,11 @@ constexpr const char* kAddAddressPage = R"(<!doctype html><meta charset=utf-8>
 <textarea id="smart" placeholder="粘贴或输入整段地址信息，自动识别"></textarea>
 </body>)";
 
-class PasteFabWindowTest : public ::testing::Test {
+class PasteFabWindowTest : public test::WindowTest {
 protected:
     void SetUp() override {
         shop.pageHtml = kAddAddressPage;
-        paths = AppPaths::fromEnvironment();
-        defaults = std::make_unique<DefaultsStore>(paths.defaultsFile);
-        engine = std::make_unique<WebEngine>(paths);
-        remover = std::make_unique<BrowserDataRemover>(*engine);
-        store = probe::makeStore(*defaults, *remover);
-        model = std::make_unique<ContentModel>(*store, *defaults, *remover);
-        model->setClipboard(clipboard);
-    }
-    void TearDown() override {
-        window.reset();
-        test::drainMainLoop();
-        model.reset();
-        store.reset();
-        remover.reset();
-        engine.reset();
-        defaults.reset();
+        WindowTest::SetUp();
     }
 
     // The window on the shop's add-address page.
@@ -74,16 +52,7 @@ protected:
 
     static GdkClipboard* displayClipboard() { return gdk_display_get_clipboard(gdk_display_get_default()); }
 
-    test::TemporaryHome home;
     test::FakeShop shop;
-    AppPaths paths;
-    std::unique_ptr<DefaultsStore> defaults;
-    std::unique_ptr<WebEngine> engine;
-    std::unique_ptr<BrowserDataRemover> remover;
-    probe::StoreHandle store;
-    DisplayClipboardText clipboard;
-    std::unique_ptr<ContentModel> model;
-    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(PasteFabWindowTest, TheButtonsPreviewPastesTheClipboardIntoTheSmartFillBox) {
@@ -203,12 +172,3 @@ TEST_F(PasteFabWindowTest, AnEmptyClipboardIsReportedWithoutAPreview) {
 
 }  // namespace
 }  // namespace kivo
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    gtk_init();
-    adw_init();
-    Gtk::init_gtkmm_internals();
-    kivo::installAppStyles();
-    return RUN_ALL_TESTS();
-}
