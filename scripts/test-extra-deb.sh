@@ -11,20 +11,25 @@ app_id=io.github.kivobrowser.KivoBrowser
 fail() { echo "debian package: $*" >&2; exit 1; }
 
 # Inside the virtual display and session bus: start the unpacked app with a fresh home,
-# wait for its window, check it is still running a moment later, then end it.
+# wait for its window, check it is still running a moment later, then end it. The window
+# must carry what the launcher entry promises docks and shells (StartupWMClass, app id).
 if [ "${1:-}" = --start-check ]; then
-  exe=$2 home=$3
+  exe=$2 home=$3 desktop=$4
+  wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
   KIVOBROWSER_HOME="$home" "$exe" >"$home.log" 2>&1 &
   pid=$!
   trap 'kill "$pid" 2>/dev/null || true' EXIT
   window=""
   for _ in $(seq 1 120); do
     kill -0 "$pid" 2>/dev/null || { cat "$home.log" >&2; fail "the packaged app exited at start"; }
-    window=$(xwininfo -root -tree | grep '"KivoBrowser": ("kivobrowser" ' || true)
+    window=$(xwininfo -root -tree | grep -F "\"KivoBrowser\": (\"$wm_class\" " || true)
     [ -n "$window" ] && break
     sleep 0.5
   done
-  [ -n "$window" ] || { cat "$home.log" >&2; fail "no KivoBrowser window within 60 s"; }
+  [ -n "$window" ] || { cat "$home.log" >&2; xwininfo -root -tree | grep '("' >&2
+                        fail "no KivoBrowser window of class $wm_class within 60 s"; }
+  xprop -id "$(awk '{print $1}' <<<"$window")" _GTK_APPLICATION_ID | grep -qF "\"$app_id\"" ||
+    fail "the window's application id is not $app_id"
   sleep 2
   kill -0 "$pid" 2>/dev/null || { cat "$home.log" >&2; fail "the packaged app exited after showing its window"; }
   [ -f "$home/defaults.sqlite3" ] || fail "the packaged app wrote no settings database"
@@ -73,7 +78,8 @@ fi
 
 dpkg-deb -x "$deb" "$tmp/root"
 xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- \
-  "$0" --start-check "$tmp/root/usr/bin/kivobrowser" "$tmp/home" >"$tmp/session.log" 2>&1 || {
+  "$0" --start-check "$tmp/root/usr/bin/kivobrowser" "$tmp/home" \
+  "$tmp/root/usr/share/applications/$app_id.desktop" >"$tmp/session.log" 2>&1 || {
     cat "$tmp/session.log" >&2; fail "the unpacked app did not start"; }
 
 echo "debian package: $(basename "$deb") ($(du -k "$deb" | cut -f1) KiB) valid, $clean, starts"

@@ -37,7 +37,7 @@ exec_line=$(sed -n 's/^Exec=//p' "$desktop")
 [ -x "$prefix/bin/${exec_line%% *}" ] || fail "Exec=$exec_line is not an installed program"
 [ "$(sed -n 's/^Icon=//p' "$desktop")" = "$app_id" ] || fail "Icon= is not $app_id"
 # The window's class (the program name) has to match, or docks show a second icon.
-[ "$(sed -n 's/^StartupWMClass=//p' "$desktop")" = kivobrowser ] ||
+[ "$(sed -n 's/^StartupWMClass=//p' "$desktop")" = "${exec_line%% *}" ] ||
   fail "StartupWMClass is not the program name"
 
 for svg in "$icon" "$symbolic"; do
