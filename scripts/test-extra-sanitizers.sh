@@ -26,11 +26,8 @@ rm -rf "$logs"
 mkdir -p "$logs"
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:log_path=$logs/asan"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-# The crash-safety test kills a writer after 30-250 ms and expects it to have written every
-# document by then; a sanitised writer is several times slower, so it runs unsanitised only.
-skipped='^CrashSafety\.'
 status=0
-ctest --test-dir "$out" --verbose -j2 --timeout 300 -E "$skipped" >"$out/ctest.log" 2>&1 || status=$?
+ctest --test-dir "$out" --verbose -j2 --timeout 300 >"$out/ctest.log" 2>&1 || status=$?
 reports=$(grep -cE 'runtime error:|ERROR: [A-Za-z]+Sanitizer' "$out/ctest.log" || true)
 if [ "$status" -ne 0 ] || [ "$reports" -ne 0 ] || [ -n "$(ls -A "$logs")" ]; then
   grep -E 'runtime error:|Sanitizer|\*\*\*Failed|Exception|tests passed' "$out/ctest.log" | head -n 60 >&2 || true
@@ -43,4 +40,4 @@ if [ "$status" -ne 0 ] || [ "$reports" -ne 0 ] || [ -n "$(ls -A "$logs")" ]; the
   exit 1
 fi
 summary=$(grep -E '^[0-9]+% tests passed' "$out/ctest.log")
-echo "sanitizer run (ASan+UBSan, no display, crash-safety kill test left out): $summary, no report"
+echo "sanitizer run (ASan+UBSan, no display): $summary, no report"

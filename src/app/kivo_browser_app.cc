@@ -25,6 +25,8 @@ void KivoBrowserApp::on_startup() {
     Gtk::Application::on_startup();
     adw_init();
     installAppStyles();
+    // The installed app icon in title bars and task switchers.
+    Gtk::Window::set_default_icon_name(kApplicationID);
     // Made once, in the primary instance only; everything loads before the first screen.
     defaults_ = std::make_unique<DefaultsStore>(paths_.defaultsFile);
     engine_ = std::make_unique<WebEngine>(paths_);

@@ -1,6 +1,7 @@
 #pragma once
 // An absolute instant as seconds (with fraction) since 2001-01-01 00:00:00 UTC,
 // the reference date of the stored documents.
+#include <compare>
 
 namespace kivo {
 

@@ -12,8 +12,9 @@ using namespace kivo;
 
 namespace {
 
-// Keeps the store busy rewriting every document until it is killed.
-[[noreturn]] void writeForever(const AppPaths& paths) {
+// Keeps the store busy rewriting every document until it is killed; writes a byte to
+// `ready` once every document has been written at least once.
+[[noreturn]] void writeForever(const AppPaths& paths, int ready) {
     DefaultsStore defaults(paths.defaultsFile);
     DirectoryDataRemover remover(paths);
     ProfileStore store(defaults, remover);
@@ -26,6 +27,10 @@ namespace {
         });
         store.addGroup("组 " + std::to_string(round), "#123456");
         store.setSelectedID(store.profiles()[static_cast<std::size_t>(round) % store.profiles().size()].id);
+        if (round == 0) {
+            const char byte = 1;
+            if (write(ready, &byte, 1) != 1) _exit(2);
+        }
         if (store.profiles().size() > 400) {
             std::set<Uuid> ids;
             for (std::size_t i = 1; i < store.profiles().size(); ++i) ids.insert(store.profiles()[i].id);
@@ -42,13 +47,21 @@ using CrashSafety = test::StoreTest;
 
 TEST_F(CrashSafety, KillingAWriterLeavesEveryDocumentWhole) {
     std::mt19937 rng(12345);
-    std::uniform_int_distribution<int> delayMs(30, 250);
+    std::uniform_int_distribution<int> delayMs(0, 200);
     std::size_t identitiesSeen = 0;
     for (int round = 0; round < 8; ++round) {
         defaults.reset();  // the child owns the file while it runs
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
-        if (child == 0) writeForever(paths);
+        if (child == 0) writeForever(paths, ready[1]);
+        close(ready[1]);
+        // The kill lands at a random moment after the first full round, however slow the
+        // writer is (a sanitizer build, a busy machine).
+        char byte = 0;
+        ASSERT_EQ(read(ready[0], &byte, 1), 1);
+        close(ready[0]);
         usleep(static_cast<useconds_t>(delayMs(rng)) * 1000);
         kill(child, SIGKILL);
         int status = 0;
