@@ -222,6 +222,7 @@ TEST_F(PageScriptsTest, PasteReachesFrameworkTrackedInputsAndEmptiesOnEmptyText)
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();  // test discovery needs no display
     gtk_init();
     adw_init();
     Gtk::init_gtkmm_internals();
