@@ -9,6 +9,7 @@ packages=(
   xvfb xauth dbus libxtst-dev
   fonts-wqy-microhei
   desktop-file-utils appstream librsvg2-bin dpkg-dev x11-utils
+  at-spi2-core python3-gi gir1.2-atspi-2.0 gir1.2-gtk-4.0
 )
 missing=()
 for p in "${packages[@]}"; do
