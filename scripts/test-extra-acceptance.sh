@@ -10,9 +10,21 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 log="$work/run.log"
-if ! timeout 600 xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- \
+run() {
+  timeout 600 xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- \
     /usr/bin/python3 "$root/tests/acceptance/acceptance_run.py" \
-    --app "$work/prefix/bin/kivobrowser" --shop "$build/tests/acceptance/fake_shop_server" >"$log" 2>&1; then
+    --app "$work/prefix/bin/kivobrowser" --shop "$build/tests/acceptance/fake_shop_server" >"$log" 2>&1
+}
+status=0
+run || status=$?
+# A virtual display that did not come up (a display number still held by a server that was
+# going away) is not the app's fault: one more try on a fresh one.
+if [ "$status" -ne 0 ] && grep -q 'cannot open display' "$log"; then
+  echo "acceptance run: the virtual display did not come up; trying once more" >&2
+  status=0
+  run || status=$?
+fi
+if [ "$status" -ne 0 ]; then
   grep -v -e '^dbus-daemon' -e 'Screen coordinates not supported' "$log" | tail -n 40 >&2
   echo "acceptance run failed" >&2
   exit 1

@@ -41,6 +41,14 @@ void KivoBrowserApp::on_activate() {
     if (!window_) {
         window_ = std::make_unique<MainWindow>(*model_, *engine_);
         add_window(*window_);
+        // Closing the window quits; the window itself goes at shutdown, in order with the
+        // store and the engine (GTK destroying it first left a dead window behind).
+        window_->signal_close_request().connect(
+            [this] {
+                quit();
+                return true;
+            },
+            false);
     }
     window_->present();
 }

@@ -20,10 +20,7 @@ constexpr const char* kHelpText =
 
 Gtk::Button* makeSymbolButton(const char* symbol, const char* text) {
     auto* button = Gtk::make_managed<Gtk::Button>();
-    auto* box = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
-    box->append(*makeSymbolImage(symbol, 18));
-    box->append(*Gtk::make_managed<Gtk::Label>(text));
-    button->set_child(*box);
+    setSymbolAndText(*button, symbol, text, 18);
     button->set_has_frame(false);
     button->set_margin(4);
     return button;

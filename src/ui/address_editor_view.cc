@@ -11,11 +11,7 @@ namespace {
 
 // A button showing a symbol before its text.
 void labelWithSymbol(Gtk::Button& button, const char* symbol, const char* text) {
-    auto* box = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
-    box->set_halign(Gtk::Align::CENTER);
-    box->append(*makeSymbolImage(symbol, 16));
-    box->append(*Gtk::make_managed<Gtk::Label>(text));
-    button.set_child(*box);
+    setSymbolAndText(button, symbol, text).set_halign(Gtk::Align::CENTER);
     button.set_margin(6);
 }
 

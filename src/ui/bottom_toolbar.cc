@@ -117,6 +117,7 @@ void BottomToolbar::refresh() {
     back_->set_opacity(canGoBack ? 1.0 : kDisabledOpacity);
 
     hostLabel_.set_text(model_.hostText());
+    setAccessibleLabel(hostButton_, model_.hostText().empty() ? std::string(kAddressPlaceholder) : model_.hostText());
     if (entry_.get_text().raw() != b.urlText.get()) entry_.set_text(b.urlText.get());
 
     field_.set_visible_child(state.addressEditing ? "edit" : "host");

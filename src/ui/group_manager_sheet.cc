@@ -61,10 +61,7 @@ GroupManagerSheet::GroupManagerSheet(Gtk::Window& parent, ContentModel& model)
     list_ = &appendSection(form, "");
 
     auto* add = Gtk::make_managed<Gtk::Button>();
-    auto* addBox = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
-    addBox->append(*makeSymbolImage("plus.circle.fill", 18));
-    addBox->append(*Gtk::make_managed<Gtk::Label>("新增分组"));
-    add->set_child(*addBox);
+    setSymbolAndText(*add, "plus.circle.fill", "新增分组", 18);
     add->set_has_frame(false);
     add->set_margin(4);
     add->signal_clicked().connect([this] { model_.addGroup(); });

@@ -22,6 +22,7 @@ Gtk::Button* menuItem(const std::string& label, const std::string& symbol = {}) 
     box->append(*text);
     button->set_child(*box);
     button->set_has_frame(false);
+    setAccessibleLabel(*button, label);
     return button;
 }
 
@@ -130,8 +131,10 @@ void IdentityListSheet::refreshNow() {
     select_->set_visible(!s.selectionMode);
     actions_->set_visible(s.selectionMode);
     cancelSelection_->set_visible(s.selectionMode);
-    if (auto* label = dynamic_cast<Gtk::Label*>(deleteSelected_->get_child()->get_last_child()))
+    if (auto* label = dynamic_cast<Gtk::Label*>(deleteSelected_->get_child()->get_last_child())) {
         label->set_text("删除所选 " + std::to_string(s.selectedIDs.size()));
+        setAccessibleLabel(*deleteSelected_, label->get_text());
+    }
     if (search_.get_text().raw() != s.identitySearch) search_.set_text(s.identitySearch);
     entries_.replace(buildIdentityList(model_.store(), s));
 }

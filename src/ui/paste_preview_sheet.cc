@@ -14,12 +14,7 @@ constexpr int kTextMaxHeight = 200;
 
 // A button with a symbol and a label side by side.
 void dressButton(Gtk::Button& button, const std::string& symbol, const std::string& label) {
-    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
-    row->set_halign(Gtk::Align::CENTER);
-    row->append(*makeSymbolImage(symbol, 16));
-    row->append(*Gtk::make_managed<Gtk::Label>(label));
-    button.set_child(*row);
-    setAccessibleLabel(button, label);
+    setSymbolAndText(button, symbol, label, 16, 6).set_halign(Gtk::Align::CENTER);
 }
 
 }  // namespace

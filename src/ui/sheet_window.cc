@@ -11,6 +11,7 @@ SheetWindow::SheetWindow(Gtk::Window& parent, const std::string& title, std::fun
     int height = 844;
     parent.get_default_size(width, height);
     set_default_size(width > 0 ? width : 390, height > 0 ? height - 60 : 784);
+    set_title(title);  // the window's name for assistive tools
     title_.add_css_class("title");
     header_.set_title_widget(title_);
     header_.set_show_title_buttons(false);

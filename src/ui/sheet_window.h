@@ -20,7 +20,10 @@ public:
     // `dismiss` clears the sheet's flag; it runs on a later turn of the main loop.
     SheetWindow(Gtk::Window& parent, const std::string& title, std::function<void()> dismiss);
 
-    void setTitle(const std::string& title) { title_.set_text(title); }
+    void setTitle(const std::string& title) {
+        title_.set_text(title);
+        set_title(title);
+    }
     // The cancellation place (leading) and the confirmation place (trailing).
     Gtk::Button& addLeadingButton(const std::string& label, std::function<void()> action);
     Gtk::Button& addTrailingButton(const std::string& label, std::function<void()> action);

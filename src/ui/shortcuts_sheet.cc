@@ -17,10 +17,7 @@ constexpr int kColumns = 3;
 // A flat button with a symbol in front of its label.
 Gtk::Button* makeLabelledButton(const std::string& symbol, const std::string& label) {
     auto* button = Gtk::make_managed<Gtk::Button>();
-    auto* box = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
-    box->append(*makeSymbolImage(symbol, 16));
-    box->append(*Gtk::make_managed<Gtk::Label>(label));
-    button->set_child(*box);
+    setSymbolAndText(*button, symbol, label, 16, 6);
     button->set_has_frame(false);
     button->set_halign(Gtk::Align::START);
     button->add_css_class("kivo-link");

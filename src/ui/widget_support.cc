@@ -1,6 +1,7 @@
 #include "ui/widget_support.h"
 
 #include <gtkmm/cssprovider.h>
+#include <gtkmm/label.h>
 #include <gtkmm/stylecontext.h>
 
 #include "ui/symbol_icons.h"
@@ -52,6 +53,16 @@ entry.kivo-caption2 { min-height: 28px; }
 
 void setAccessibleLabel(Gtk::Widget& widget, const std::string& label) {
     gtk_accessible_update_property(GTK_ACCESSIBLE(widget.gobj()), GTK_ACCESSIBLE_PROPERTY_LABEL, label.c_str(), -1);
+}
+
+Gtk::Box& setSymbolAndText(Gtk::Button& button, const std::string& symbol, const std::string& text, int pixelSize,
+                           int spacing) {
+    auto* box = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, spacing);
+    box->append(*makeSymbolImage(symbol, pixelSize));
+    box->append(*Gtk::make_managed<Gtk::Label>(text));
+    button.set_child(*box);
+    setAccessibleLabel(button, text);
+    return *box;
 }
 
 Gtk::Image* makeSymbolImage(const std::string& symbol, int pixelSize) {

@@ -3,6 +3,7 @@
 // names for icon-only controls, and the round colour dots of groups.
 #include <string>
 
+#include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/image.h>
@@ -16,6 +17,10 @@ void setAccessibleLabel(Gtk::Widget& widget, const std::string& label);
 
 // An image of the symbol's icon at the given pixel size.
 Gtk::Image* makeSymbolImage(const std::string& symbol, int pixelSize);
+// A symbol before a text as the button's face; the text is also its accessible name, which
+// GTK does not take from a label inside a box.
+Gtk::Box& setSymbolAndText(Gtk::Button& button, const std::string& symbol, const std::string& text,
+                           int pixelSize = 16, int spacing = 8);
 
 // A flat button showing only the symbol's icon, named for assistive technology.
 Gtk::Button* makeIconButton(const std::string& symbol, int pixelSize, const std::string& accessibleLabel);

@@ -479,6 +479,11 @@ def main():
     try:
         with open(log_path, "w") as log:
             run(args.app, shop, clipboard, os.path.join(home, "home"), log)
+        # GTK's criticals are faults of the app even when every step came out right.
+        with open(log_path) as log:
+            criticals = [line for line in log if "-CRITICAL **" in line]
+        expect(not criticals, "the app logged no critical warnings: " + "".join(criticals[:3]))
+        step("the app logged no critical warnings")
     except Failed as failure:
         print(f"acceptance: FAILED: {failure}", file=sys.stderr)
         with open(log_path) as log:
