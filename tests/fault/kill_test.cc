@@ -186,7 +186,8 @@ TEST_F(KillTest, TypingInTheEditSheetKeepsTheLastKeystrokeShownSaved) {
             auto app = restart();
             EXPECT_EQ(app->ids().size(), before.size()) << "identities were lost or added";
             for (std::size_t i = 0; i < before.size(); ++i) {
-                if (i != 2) EXPECT_EQ(app->store.profiles()[i], before[i]);
+                if (i == 2) continue;  // the identity being typed into
+                EXPECT_EQ(app->store.profiles()[i], before[i]);
             }
             const BrowserProfile& stored = app->store.profiles()[2];
             EXPECT_EQ(stored.*field.other, target.*field.other);
