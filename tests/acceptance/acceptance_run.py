@@ -334,6 +334,15 @@ class App:
 
 # ---- Helpers outside the app -----------------------------------------------------------
 
+def end_helper(proc):
+    """Ends a helper process that runs until its input closes."""
+    try:
+        proc.stdin.close()
+    except BrokenPipeError:  # it ended already
+        pass
+    proc.wait(timeout=10)
+
+
 class Shop:
     def __init__(self, binary):
         self.proc = subprocess.Popen([binary], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
@@ -352,11 +361,7 @@ class Shop:
                 self.requests.append(json.loads(line[len("ADDRESS "):]))
 
     def end(self):
-        try:
-            self.proc.stdin.close()
-        except BrokenPipeError:  # it ended already
-            pass
-        self.proc.wait(timeout=10)
+        end_helper(self.proc)
 
 
 class Clipboard:
@@ -372,11 +377,7 @@ class Clipboard:
             raise Failed("the clipboard was not taken")
 
     def end(self):
-        try:
-            self.proc.stdin.close()
-        except BrokenPipeError:  # it ended already
-            pass
-        self.proc.wait(timeout=10)
+        end_helper(self.proc)
 
 
 def logged_in_as(request, token):
