@@ -38,12 +38,16 @@ std::optional<std::string> parseAbsoluteURL(std::string_view text) {
     return result;
 }
 
+std::string withDefaultScheme(std::string text) {
+    if (text.find("://") == std::string::npos) text.insert(0, "https://");
+    return text;
+}
+
 std::optional<PageRequest> pageRequestFor(std::string_view text) {
     std::string trimmed = trimWhitespaceAndNewlines(text);
     if (trimmed.empty()) trimmed = kBlankPage;
     if (trimmed == kBlankPage) return PageRequest{std::string(kBlankPage)};
-    if (trimmed.find("://") == std::string::npos) trimmed.insert(0, "https://");
-    auto url = parseAbsoluteURL(trimmed);
+    auto url = parseAbsoluteURL(withDefaultScheme(std::move(trimmed)));
     if (!url) return std::nullopt;
     return PageRequest{std::move(*url)};
 }

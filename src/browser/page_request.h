@@ -24,6 +24,10 @@ struct PageRequest {
 // need a host. Returns the URL in its canonical text form.
 std::optional<std::string> parseAbsoluteURL(std::string_view text);
 
+// The text with "https://" in front when it holds no "://" anywhere: how every typed or
+// stored address without a scheme is completed.
+std::string withDefaultScheme(std::string text);
+
 // Trims the text; empty text is the blank page; text without "://" anywhere gets "https://"
 // in front (the blank page excepted, compared case-sensitively). Nothing when the result
 // does not parse.

@@ -62,9 +62,8 @@ std::optional<NavigateResult> navigateResult(std::string_view urlText) {
         std::string search = std::string(kWebSearchPrefix) + percentEncodeQueryValue(text);
         return NavigateResult{search, nav::LoadURL{search}};
     }
-    if (text.find("://") == std::string::npos) text.insert(0, "https://");
     // Web addresses without a host are refused here, so no text reaches the search by that road.
-    auto url = parseAbsoluteURL(text);
+    auto url = parseAbsoluteURL(withDefaultScheme(std::move(text)));
     if (!url) return std::nullopt;
     return NavigateResult{*url, nav::LoadURL{*url}};
 }

@@ -29,8 +29,7 @@ void ContentModel::openShortcut(const WebShortcut& shortcut) {
     const std::string address = isHomeShortcut(shortcut) ? store_.homeURL() : shortcut.url;
     setShowShortcuts(false);
     if (address.empty() || address == kBlankPage) return;
-    std::string text = trimWhitespaceAndNewlines(address);
-    if (text.find("://") == std::string::npos) text.insert(0, "https://");
+    const std::string text = withDefaultScheme(trimWhitespaceAndNewlines(address));
     auto url = parseAbsoluteURL(text);
     if (!url) return;
     bindings_.urlText.set(text);

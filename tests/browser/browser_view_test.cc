@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <giomm/asyncresult.h>
 #include <gdkmm/clipboard.h>
-#include <gtkmm/init.h>
 #include <webkit/webkit.h>
 
 #include <memory>
@@ -380,12 +379,3 @@ TEST_F(BrowserViewTest, SelectionMenuCopiesTheTrimmedSelection) {
 
 }  // namespace
 }  // namespace kivo
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();  // test discovery needs no display
-    gtk_init();
-    adw_init();
-    Gtk::init_gtkmm_internals();
-    return RUN_ALL_TESTS();
-}

@@ -1,8 +1,6 @@
 // The shop address submission and the paste into the page, in real web views against a
 // fake shop on 127.0.0.1.
-#include <adwaita.h>
 #include <gtest/gtest.h>
-#include <gtkmm/init.h>
 #include <webkit/webkit.h>
 
 #include <nlohmann/json.hpp>
@@ -219,12 +217,3 @@ TEST_F(PageScriptsTest, PasteReachesFrameworkTrackedInputsAndEmptiesOnEmptyText)
 
 }  // namespace
 }  // namespace kivo
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();  // test discovery needs no display
-    gtk_init();
-    adw_init();
-    Gtk::init_gtkmm_internals();
-    return RUN_ALL_TESTS();
-}
