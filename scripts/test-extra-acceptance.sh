@@ -11,7 +11,9 @@ trap 'rm -rf "$work"' EXIT
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 log="$work/run.log"
 run() {
-  timeout 600 xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- \
+  # Display numbers from 150: the ones just left by the other tests' servers may still be
+  # held while those go away.
+  timeout 600 xvfb-run -a -n 150 -s "-screen 0 1280x1024x24" dbus-run-session -- \
     /usr/bin/python3 "$root/tests/acceptance/acceptance_run.py" \
     --app "$work/prefix/bin/kivobrowser" --shop "$build/tests/acceptance/fake_shop_server" >"$log" 2>&1
 }

@@ -16,7 +16,10 @@ from gi.repository import Gdk, GLib, Gtk  # noqa: E402
 
 def main():
     Gtk.init()
-    clipboard = Gdk.Display.get_default().get_clipboard()
+    display = Gdk.Display.get_default()
+    if display is None:
+        sys.exit("clipboard owner: cannot open display")
+    clipboard = display.get_clipboard()
     loop = GLib.MainLoop()
 
     def on_input(channel, condition):
