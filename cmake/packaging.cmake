@@ -28,5 +28,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://github.com/kivobrowser/KivoBrowser")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The whole interface is Chinese: without a CJK font every label is a row of boxes.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei | fonts-noto-cjk | fonts-wqy-zenhei")
+# Identity names often carry emoji; without a colour emoji font they show as boxes.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-color-emoji")
 
 include(CPack)

@@ -7,7 +7,7 @@ packages=(
   libgtkmm-4.0-dev libadwaita-1-dev libwebkitgtk-6.0-dev libsoup-3.0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth dbus libxtst-dev
-  fonts-wqy-microhei
+  fonts-wqy-microhei fonts-noto-color-emoji
   desktop-file-utils appstream librsvg2-bin dpkg-dev x11-utils
   at-spi2-core python3-gi gir1.2-atspi-2.0 gir1.2-gtk-4.0
 )

@@ -65,6 +65,8 @@ for dep in 'libwebkitgtk-6\.0-4' 'libgtkmm-4\.0-0' 'libadwaita-1-0' 'libsqlite3-
            'libglibmm-2\.68-1' 'libstdc\+\+6' 'fonts-wqy-microhei \| '; do
   grep -qE "(^|, )$dep" <<<"$depends" || fail "Depends lacks $dep: $depends"
 done
+recommends=$(dpkg-deb -f "$deb" Recommends)
+grep -qE '(^|, )fonts-noto-color-emoji' <<<"$recommends" || fail "Recommends lacks fonts-noto-color-emoji: $recommends"
 # A clean Debian: apt resolves the package and all it needs from the archive for a system
 # with nothing installed (an empty dpkg status), without installing anything.
 if compgen -G "/var/lib/apt/lists/*Packages*" >/dev/null; then

@@ -125,4 +125,11 @@ void AddressBookSheet::pop() {
     tasks_.post([this, leaving] { stack_.remove(*leaving); });
 }
 
+void AddressBookSheet::escape() {
+    if (editor_)
+        pop();
+    else
+        close();
+}
+
 }  // namespace kivo

@@ -27,6 +27,8 @@ public:
     AddressEditorView* editor() const { return editor_; }
     // Back from the editor to the list; its edits are dropped.
     void pop();
+    // Escape leaves the pushed editor first, then the book.
+    void escape() override;
 
 private:
     void refreshRows();

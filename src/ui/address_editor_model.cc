@@ -13,7 +13,7 @@ const std::array<AddressEditorField, 7> kAddressEditorFields = {{
     {"市", &AddressEntry::city, false},
     {"区", &AddressEntry::area, false},
     {"详细地址", &AddressEntry::street, false},
-    {"标签（家/公司/学校）", &AddressEntry::label, false},
+    {"标签", &AddressEntry::label, false},
 }};
 
 AddressEditorModel::AddressEditorModel(AddressEntry record, Save onSave, Action onDelete, Action onApply,

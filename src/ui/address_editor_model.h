@@ -16,7 +16,7 @@ bool canApplyAddress(const AddressEntry& address);
 
 // The editor's seven text fields, in the order they are shown.
 struct AddressEditorField {
-    const char* placeholder;
+    const char* title;  // the field's name, shown in it and above its text
     std::string AddressEntry::*member;
     bool phoneNumber;  // typed on a phone-number keypad
 };

@@ -25,17 +25,15 @@ AddressEditorView::AddressEditorView(AddressEditorModel model)
     auto& fieldsSection = appendSection(form, "收货信息");
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         const AddressEditorField& f = kAddressEditorFields[i];
-        Gtk::Entry& entry = fields_[i];
-        entry.set_placeholder_text(f.placeholder);
-        entry.set_text(model_.address().*f.member);
-        if (f.phoneNumber) entry.set_input_purpose(Gtk::InputPurpose::PHONE);
-        entry.set_has_frame(false);
-        entry.set_margin(8);
-        entry.signal_changed().connect([this, i] {
-            model_.setField(kAddressEditorFields[i].member, fields_[i].get_text());
+        fields_[i] = std::make_unique<EntryRow>(f.title);
+        EntryRow& row = *fields_[i];
+        row.set_text(model_.address().*f.member);
+        if (f.phoneNumber) row.set_input_purpose(Gtk::InputPurpose::PHONE);
+        row.onChanged([this, i] {
+            model_.setField(kAddressEditorFields[i].member, fields_[i]->get_text());
             refresh();
         });
-        fieldsSection.append(entry);
+        gtk_list_box_append(fieldsSection.gobj(), row.widget());
     }
 
     labelWithSymbol(apply_, "checkmark.circle.fill", "添加并设为默认");

@@ -6,9 +6,10 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
-#include <gtkmm/entry.h>
+#include <memory>
 
 #include "ui/address_editor_model.h"
+#include "ui/entry_row.h"
 
 namespace kivo {
 
@@ -20,7 +21,7 @@ public:
 
     const AddressEditorModel& model() const { return model_; }
     // The fields in the order of kAddressEditorFields.
-    Gtk::Entry& field(std::size_t index) { return fields_[index]; }
+    EntryRow& field(std::size_t index) { return *fields_[index]; }
     Gtk::Button& applyButton() { return apply_; }
     Gtk::Button& deleteButton() { return delete_; }
 
@@ -28,7 +29,7 @@ private:
     void refresh();
 
     AddressEditorModel model_;
-    std::array<Gtk::Entry, kAddressEditorFields.size()> fields_;
+    std::array<std::unique_ptr<EntryRow>, kAddressEditorFields.size()> fields_;
     Gtk::Button apply_;
     Gtk::Button delete_;
 };

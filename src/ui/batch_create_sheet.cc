@@ -24,6 +24,13 @@ BatchCreateSheet::BatchCreateSheet(Gtk::Window& parent, ContentModel& model)
     stepper_.set_digits(0);
     stepper_.set_numeric(true);
     stepper_.set_value(model_.state().batchCount);
+    // Text that is not a number keeps the last valid count (GTK would read it as 0, then 1).
+    stepper_.signal_input().connect(
+        [this](double& value) {
+            value = batchCountFromText(stepper_.get_text().raw(), model_.state().batchCount);
+            return 1;
+        },
+        false);
     stepper_.signal_value_changed().connect([this] { model_.setBatchCount(stepper_.get_value_as_int()); });
     setAccessibleLabel(stepper_, "数量");
     countRow->append(countLabel_);

@@ -16,6 +16,8 @@ public:
     BatchCreateSheet(Gtk::Window& parent, ContentModel& model);
     ~BatchCreateSheet() override;
 
+    Gtk::SpinButton& countField() { return stepper_; }
+
 private:
     void refresh();
 

@@ -56,6 +56,8 @@ BottomToolbar::BottomToolbar(ContentModel& model)
     reload->signal_clicked().connect([this] { model_.reload(); });
 
     hostLabel_.set_ellipsize(Pango::EllipsizeMode::END);
+    // The capsule's width is set from the window's; its texts ask for no more than that.
+    hostLabel_.set_max_width_chars(1);
     hostLabel_.set_single_line_mode(true);
     hostLabel_.add_css_class("kivo-host");
     hostButton_.set_child(hostLabel_);
@@ -67,8 +69,11 @@ BottomToolbar::BottomToolbar(ContentModel& model)
     entry_.set_has_frame(false);
     entry_.set_alignment(0.5);
     entry_.set_hexpand(true);
+    entry_.set_width_chars(1);
+    entry_.set_max_width_chars(1);
     entry_.set_input_hints(Gtk::InputHints::NO_SPELLCHECK | Gtk::InputHints::LOWERCASE);
     entry_.set_input_purpose(Gtk::InputPurpose::URL);
+    setAccessibleLabel(entry_, "网址或搜索词");
     entry_.signal_changed().connect([this] { model_.bindings().urlText.set(entry_.get_text()); });
     entry_.signal_activate().connect([this] { model_.submitAddress(); });
     // Losing focus without a submit keeps the field in editing mode, unfocused.
@@ -84,6 +89,8 @@ BottomToolbar::BottomToolbar(ContentModel& model)
     capsule_.add_css_class("kivo-capsule");
     capsule_.set_overflow(Gtk::Overflow::HIDDEN);
     capsule_.set_valign(Gtk::Align::CENTER);
+    // Exactly min(W × 0.585, 230) wide: the field's expansion must not reach the capsule.
+    capsule_.set_hexpand(false);
     capsule_.append(*shortcuts);
     capsule_.append(field_);
     capsule_.append(*reload);

@@ -22,6 +22,8 @@ public:
 
     Gtk::Button& identitiesButton() { return *identities_; }
     Gtk::Entry& addressEntry() { return entry_; }
+    Gtk::Widget& capsule() { return capsule_; }
+    Gtk::Label& hostLabel() { return hostLabel_; }
 
 private:
     ContentModel& model_;

@@ -1,5 +1,7 @@
 #pragma once
 // Group colours: the stored "#RRGGBB" text and the colour shown for it.
+#include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,5 +26,20 @@ Rgba groupColor(std::string_view text);
 
 // "#RRGGBB" from components truncated toward zero after scaling by 255; alpha is dropped.
 std::string hexString(const Rgba& color);
+
+// The group colour picker's preset colours, with the names assistive tools read out.
+struct NamedColor {
+    const char* hex;
+    const char* name;
+};
+inline constexpr std::array<NamedColor, 12> kGroupPalette = {{
+    {"#3B82F6", "蓝色"}, {"#10B981", "绿色"}, {"#F59E0B", "橙色"}, {"#8B5CF6", "紫色"},
+    {"#EF4444", "红色"}, {"#06B6D4", "青色"}, {"#EC4899", "粉色"}, {"#84CC16", "黄绿色"},
+    {"#EAB308", "黄色"}, {"#F97316", "橘红色"}, {"#64748B", "灰色"}, {"#78350F", "棕色"},
+}};
+
+// A colour typed by hand: six hex digits with or without "#", spaces around ignored; the
+// stored form "#RRGGBB" in upper case, or none when the text is not such a colour.
+std::optional<std::string> customColorHex(std::string_view text);
 
 }  // namespace kivo

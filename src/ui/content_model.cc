@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <glib.h>
+
 #include "model/defaults_store.h"
 #include "model/profile_store.h"
 #include "model/website_data_remover.h"
@@ -77,6 +79,10 @@ std::string ContentModel::hostText() const { return kivo::hostText(bindings_.url
 void ContentModel::back() { bindings_.command.set(NavCommand{nav::Back{}}); }
 
 void ContentModel::reload() { bindings_.command.set(NavCommand{nav::Reload{}}); }
+
+void ContentModel::forward() {
+    if (bindings_.canGoForward.get()) bindings_.command.set(NavCommand{nav::Forward{}});
+}
 
 void ContentModel::beginAddressEditing() {
     edit([](ScreenState& s) {
@@ -249,6 +255,24 @@ void ContentModel::setBatchGroup(const std::optional<Uuid>& groupID) {
 
 void ContentModel::cancelBatchCreate() { edit([](ScreenState& s) { s.showBatchCreate = false; }); }
 
+int batchCountFromText(std::string_view text, int current) {
+    const std::string trimmed = trimWhitespaceAndNewlines(text);
+    if (trimmed.empty()) return current;
+    long long value = 0;
+    const char* p = trimmed.data();
+    const char* end = p + trimmed.size();
+    while (p < end) {
+        const gunichar c = g_utf8_get_char_validated(p, end - p);
+        int digit = -1;
+        if (c >= '0' && c <= '9') digit = static_cast<int>(c - '0');
+        else if (c >= 0xFF10 && c <= 0xFF19) digit = static_cast<int>(c - 0xFF10);  // full-width
+        if (digit < 0) return current;
+        value = std::min<long long>(value * 10 + digit, kBatchCountMax + 1LL);
+        p = g_utf8_next_char(p);
+    }
+    return std::clamp(static_cast<int>(value), kBatchCountMin, kBatchCountMax);
+}
+
 void ContentModel::createBatch() {
     const auto made = store_.addProfiles(state_.batchCount, state_.batchGroupID, state_.batchPrefix, "");
     edit([](ScreenState& s) { s.showBatchCreate = false; });
@@ -300,11 +324,13 @@ void ContentModel::renameGroup(const Uuid& groupID, const std::string& name) {
     store_.updateGroup(record);
 }
 
-void ContentModel::recolorGroup(const Uuid& groupID, const Rgba& color) {
+void ContentModel::recolorGroup(const Uuid& groupID, const Rgba& color) { recolorGroup(groupID, hexString(color)); }
+
+void ContentModel::recolorGroup(const Uuid& groupID, const std::string& hex) {
     const IdentityGroup* stored = findGroup(store_, groupID);
     if (!stored) return;
     IdentityGroup record = *stored;
-    record.color = hexString(color);
+    record.color = hex;
     store_.updateGroup(record);
 }
 

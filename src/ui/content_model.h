@@ -38,6 +38,10 @@ inline constexpr const char* y = "kivobrowser.fab.y";
 std::pair<std::string, std::string> batchPreviewNames(const std::string& prefix, int count);
 // "生成名称示例：<first> … <last>"
 std::string batchPreviewText(const std::string& prefix, int count);
+// The count the batch sheet's number field stands for once its text is typed: whole numbers
+// (ASCII or full-width digits, spaces around them) are clamped to 1…200; any other text keeps
+// `current`, the last valid count.
+int batchCountFromText(std::string_view text, int current);
 // "新分组 <groupCount + 1>"
 std::string newGroupName(std::size_t groupCount);
 
@@ -99,6 +103,7 @@ public:
     std::string hostText() const;
     void back();
     void reload();
+    void forward();  // nothing without forward history
     void beginAddressEditing();
     // Return in the field: leave editing, drop focus, navigate.
     void submitAddress();
@@ -195,6 +200,8 @@ public:
     void addGroup();
     void renameGroup(const Uuid& groupID, const std::string& name);
     void recolorGroup(const Uuid& groupID, const Rgba& color);
+    // The colour as stored text "#RRGGBB", as the colour picker gives it.
+    void recolorGroup(const Uuid& groupID, const std::string& hex);
     void removeGroup(const Uuid& groupID);
     void closeGroupManager();
 

@@ -1,30 +1,25 @@
 #include "ui/group_manager_sheet.h"
 
-#include <gtkmm/colorbutton.h>
 #include <gtkmm/entry.h>
 
 #include "model/profile_store.h"
 #include "ui/content_model.h"
 #include "ui/form_parts.h"
+#include "ui/group_color_picker.h"
 #include "ui/widget_support.h"
 
 namespace kivo {
 
 class GroupManagerSheet::GroupRow : public Gtk::Box {
 public:
-    GroupRow(ContentModel& model, const Uuid& id) : Gtk::Box(Gtk::Orientation::HORIZONTAL, 10), dot_(14, kSystemBlue) {
+    GroupRow(ContentModel& model, const Uuid& id)
+        : Gtk::Box(Gtk::Orientation::HORIZONTAL, 10), dot_(14, kSystemBlue),
+          color_([&model, id](const std::string& hex) { model.recolorGroup(id, hex); }) {
         set_margin(6);
         name_.set_placeholder_text("分组名");
         name_.set_hexpand(true);
         name_.signal_changed().connect([&model, this, id] {
             if (!updating_) model.renameGroup(id, name_.get_text());
-        });
-        color_.set_use_alpha(true);
-        color_.set_size_request(36, -1);
-        setAccessibleLabel(color_, "颜色");
-        color_.signal_color_set().connect([&model, this, id] {
-            const Gdk::RGBA c = color_.get_rgba();
-            model.recolorGroup(id, Rgba{c.get_red(), c.get_green(), c.get_blue(), c.get_alpha()});
         });
         auto* remove = makeIconButton("trash", 16, "删除分组");
         remove->add_css_class("error");
@@ -40,16 +35,16 @@ public:
         const Rgba color = groupColor(group.color);
         dot_.setColor(color);
         if (name_.get_text().raw() != group.name) name_.set_text(group.name);
-        Gdk::RGBA rgba;
-        rgba.set_rgba(color.red, color.green, color.blue, color.alpha);
-        color_.set_rgba(rgba);
+        color_.show(group.color);
         updating_ = false;
     }
+
+    GroupColorPicker& colorPicker() { return color_; }
 
 private:
     ColorDot dot_;
     Gtk::Entry name_;
-    Gtk::ColorButton color_;
+    GroupColorPicker color_;
     bool updating_ = false;
 };
 
@@ -76,6 +71,11 @@ GroupManagerSheet::GroupManagerSheet(Gtk::Window& parent, ContentModel& model)
 }
 
 GroupManagerSheet::~GroupManagerSheet() { storeChanged_.disconnect(); }
+
+GroupColorPicker* GroupManagerSheet::colorPicker(const Uuid& groupID) const {
+    auto it = rows_.find(groupID);
+    return it == rows_.end() ? nullptr : &it->second->colorPicker();
+}
 
 void GroupManagerSheet::refresh() {
     const auto& groups = model_.store().groups();

@@ -11,11 +11,15 @@
 namespace kivo {
 
 class ContentModel;
+class GroupColorPicker;
 
 class GroupManagerSheet : public SheetWindow {
 public:
     GroupManagerSheet(Gtk::Window& parent, ContentModel& model);
     ~GroupManagerSheet() override;
+
+    // The colour control of the group's row; null when the group has none.
+    GroupColorPicker* colorPicker(const Uuid& groupID) const;
 
 private:
     class GroupRow;

@@ -51,7 +51,9 @@ IdentityListSheet::IdentityListSheet(Gtk::Window& parent, ContentModel& model)
         model_.openGroupMove();
     });
     deleteSelected_ = menuItem("删除所选 0", "trash");
-    deleteSelected_->add_css_class("destructive-action");
+    // A menu item drawn in the destructive colour: red text and icon on the menu's own
+    // background ("destructive-action" on a frameless button is white on nothing).
+    deleteSelected_->add_css_class("kivo-destructive");
     deleteSelected_->signal_clicked().connect([this, popover] {
         popover->popdown();
         model_.deleteSelected();
@@ -118,6 +120,11 @@ void IdentityListSheet::scheduleRefresh() {
 
 void IdentityListSheet::reopen() {
     refreshNow();
+    // The list keeps its anchor at the row it last activated (the batch button at the end,
+    // after a batch creation): move the anchor itself to the top, as the value alone is set
+    // back at the next layout.
+    if (!entries_.entries().empty())
+        gtk_widget_activate_action(GTK_WIDGET(listView_->gobj()), "list.scroll-to-item", "u", 0u);
     scroller_.get_vadjustment()->set_value(0);
 }
 

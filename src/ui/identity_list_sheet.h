@@ -22,6 +22,9 @@ public:
     ~IdentityListSheet() override;
 
     Gtk::ListView& listView() { return *listView_; }
+    Gtk::ScrolledWindow& scroller() { return scroller_; }
+    // The selection mode's "操作" menu.
+    Gtk::MenuButton& actionsMenu() { return *actions_; }
     const std::vector<ListEntry>& entries() const { return entries_.entries(); }
     // Rebuilds the entries now instead of on the next turn.
     void refreshNow();

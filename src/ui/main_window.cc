@@ -5,6 +5,7 @@
 #include <string>
 
 #include <adwaita.h>
+#include <gtkmm/shortcutcontroller.h>
 
 #include "ui/address_book_sheet.h"
 #include "ui/batch_create_sheet.h"
@@ -14,6 +15,8 @@
 #include "ui/group_move_sheet.h"
 #include "ui/identity_edit_sheet.h"
 #include "ui/identity_list_sheet.h"
+#include "ui/keyboard_shortcuts.h"
+#include "ui/keyboard_shortcuts_sheet.h"
 #include "ui/paste_confirm_sheet.h"
 #include "ui/paste_preview_sheet.h"
 #include "ui/settings_sheet.h"
@@ -48,6 +51,7 @@ MainWindow::MainWindow(ContentModel& model, WebEngine& engine)
         sync();
     });
     sync();
+    bindKeys();
     // The identity list is built once the first page has had its start, so that its first
     // opening is as quick as the later ones.
     signal_map().connect([this] {
@@ -63,10 +67,51 @@ MainWindow::~MainWindow() {
     stateChanged_.disconnect();
     unset_child();
     if (alert_) gtk_window_destroy(GTK_WINDOW(alert_));
+    keyboardShortcuts_.reset();
     // Sheets over the list and over the address book go before them.
     for (const char* name : {"batch", "groupManager", "groupMove", "edit", "pasteConfirm"}) sheets_->open.erase(name);
     sheets_->open.clear();
     sheets_->keptList.reset();
+}
+
+void MainWindow::bindKeys() {
+    auto keys = Gtk::ShortcutController::create();
+    // Before the page sees them, as in other browsers.
+    keys->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
+    for (const KeyboardShortcut& shortcut : kKeyboardShortcuts) {
+        const std::string accelerators(shortcut.accelerators);
+        std::size_t start = 0;
+        while (start < accelerators.size()) {
+            std::size_t end = accelerators.find(' ', start);
+            if (end == std::string::npos) end = accelerators.size();
+            const KeyCommand command = shortcut.command;
+            auto action = Gtk::CallbackAction::create([this, command](Gtk::Widget&, const Glib::VariantBase&) {
+                if (command == KeyCommand::quit)
+                    close();  // the app quits when its window closes
+                else if (command == KeyCommand::showShortcuts)
+                    showKeyboardShortcuts();
+                else
+                    runKeyCommand(command, model_);
+                return true;
+            });
+            keys->add_shortcut(
+                Gtk::Shortcut::create(Gtk::ShortcutTrigger::parse_string(accelerators.substr(start, end - start)), action));
+            start = end + 1;
+        }
+    }
+    add_controller(keys);
+}
+
+void MainWindow::showKeyboardShortcuts() {
+    if (keyboardShortcuts_) return;
+    keyboardShortcuts_ = std::make_shared<KeyboardShortcutsSheet>(*this, [this] {
+        if (!keyboardShortcuts_) return;
+        // Destroyed on a later turn: the click that closed it may still be running inside it.
+        std::shared_ptr<SheetWindow> leaving = std::move(keyboardShortcuts_);
+        leaving->set_visible(false);
+        tasks_.post([leaving] {});
+    });
+    keyboardShortcuts_->present();
 }
 
 IdentityListSheet* MainWindow::identityList() const {

@@ -29,17 +29,22 @@ public:
     // The identity list while it is open.
     IdentityListSheet* identityList() const;
     SheetWindow* sheet(const char* name) const;
+    // "键盘快捷键" while it is open.
+    SheetWindow* keyboardShortcuts() const { return keyboardShortcuts_.get(); }
 
 private:
     struct Sheets;
     // Opens and closes the sheets and the alert to match the screen state.
     void sync();
     void syncAlert();
+    void bindKeys();
+    void showKeyboardShortcuts();
 
     ContentModel& model_;
     std::unique_ptr<ContentView> content_;
     std::unique_ptr<Sheets> sheets_;
     GtkWidget* alert_ = nullptr;
+    std::shared_ptr<SheetWindow> keyboardShortcuts_;
     MainLoopTasks tasks_;
     sigc::connection stateChanged_;
 };

@@ -91,9 +91,9 @@ SettingsSheet::SettingsSheet(Gtk::Window& parent, ContentModel& model)
     userAgent.append(*makeRowButton("换一个随机 UA", [this] { model_.redrawUserAgent(); }));
 
     appendSection(form, "说明")
-        .append(*makeCaption("每个身份使用独立的 WKWebsiteDataStore，Cookie、localStorage、IndexedDB "
+        .append(*makeCaption("每个身份有自己独立的网站数据，Cookie、localStorage、IndexedDB "
                              "互不共享。关闭 App 后会记住当前身份和它停留的页面，下次打开自动恢复。"
-                             "点微信支付等链接会直接调起对应 App。"));
+                             "点微信支付等需要其他 App 打开的链接时，会先询问你是否打开。"));
 
     setContent(*scroller);
     connections_.push_back(model_.store().signalDidChange.connect([this](StoreProperty p) {

@@ -1,5 +1,7 @@
 #include "ui/sheet_window.h"
 
+#include <gtkmm/shortcutcontroller.h>
+
 namespace kivo {
 
 SheetWindow::SheetWindow(Gtk::Window& parent, const std::string& title, std::function<void()> dismiss)
@@ -23,6 +25,14 @@ SheetWindow::SheetWindow(Gtk::Window& parent, const std::string& title, std::fun
             return true;  // the owner destroys the sheet once its flag is cleared
         },
         false);
+    auto keys = Gtk::ShortcutController::create();
+    keys->set_scope(Gtk::ShortcutScope::LOCAL);
+    keys->add_shortcut(Gtk::Shortcut::create(Gtk::KeyvalTrigger::create(GDK_KEY_Escape),
+                                             Gtk::CallbackAction::create([this](Gtk::Widget&, const Glib::VariantBase&) {
+                                                 escape();
+                                                 return true;
+                                             })));
+    add_controller(keys);
 }
 
 Gtk::Button& SheetWindow::addLeadingButton(const std::string& label, std::function<void()> action) {

@@ -20,6 +20,9 @@ public:
     // `dismiss` clears the sheet's flag; it runs on a later turn of the main loop.
     SheetWindow(Gtk::Window& parent, const std::string& title, std::function<void()> dismiss);
 
+    // Escape: what the sheet's own "完成" or back does. Closes the sheet unless overridden.
+    virtual void escape() { close(); }
+
     void setTitle(const std::string& title) {
         title_.set_text(title);
         set_title(title);

@@ -20,7 +20,8 @@ constexpr std::pair<std::string_view, std::string_view> kTable[] = {
     {"pencil", "document-edit-symbolic"},
     {"checkmark.square.fill", "checkbox-checked-symbolic"},
     {"square", "checkbox-symbolic"},
-    {"checkmark.circle.fill", "emblem-ok-symbolic"},
+    // A filled circle with a check, as the current identity's mark shows it.
+    {"checkmark.circle.fill", "emblem-default-symbolic"},
     {"circle", "radio-symbolic"},
     {"plus.circle.fill", "list-add-symbolic"},
     {"house.fill", "go-home-symbolic"},

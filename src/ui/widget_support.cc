@@ -24,7 +24,7 @@ constexpr const char* kStyles = R"css(
   min-height: 42px; padding-top: 0; padding-bottom: 0;
 }
 .kivo-capsule .kivo-capsule-side { min-width: 34px; padding-left: 0; padding-right: 0; }
-.kivo-capsule .kivo-host { font-size: 15px; }
+.kivo-capsule .kivo-host { font-size: 15px; font-weight: normal; }
 .kivo-capsule entry { font-size: 15px; caret-color: #ffffff; }
 .kivo-capsule entry placeholder, .kivo-capsule text placeholder { color: rgba(255, 255, 255, 0.6); }
 .kivo-progress trough, .kivo-progress progress { min-height: 2px; }
@@ -47,6 +47,7 @@ constexpr const char* kStyles = R"css(
 .kivo-caption2 { font-size: 11px; }
 entry.kivo-caption2 { min-height: 28px; }
 .kivo-link { color: #007aff; }
+button.kivo-destructive, button.kivo-destructive label, button.kivo-destructive image { color: @error_color; }
 )css";
 
 }  // namespace

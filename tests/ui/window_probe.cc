@@ -3,7 +3,12 @@
 #include <adwaita.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <map>
+#include <tuple>
 
 #include "../browser/web_test_support.h"
 #include "model/profile_store.h"
@@ -40,7 +45,7 @@ bool wasTouched(const StoreHandle& store, const Uuid& id) {
     return p && p->lastUsedAt.has_value();
 }
 
-bool waitForFrames(Gtk::Window& window) {
+bool waitForFrames(Gtk::Widget& window) {
     if (!test::waitUntil([&] { return window.get_mapped() && window.get_width() > 0; })) return false;
     int frames = 0;
     const guint tick = gtk_widget_add_tick_callback(
@@ -80,6 +85,116 @@ void saveScreenshot(Gtk::Window& window, const std::string& name) {
     g_object_unref(texture);
     gsk_render_node_unref(node);
     g_object_unref(paintable);
+}
+
+namespace {
+
+struct Pixels {
+    int width = 0;
+    int height = 0;
+    std::vector<guchar> rgba;  // straight alpha, row after row
+};
+
+// The pixels of `part` as `native` draws it.
+Pixels partPixels(Gtk::Widget& native, Gtk::Widget& part) {
+    Pixels out;
+    GtkWidget* widget = native.gobj();
+    const int width = gtk_widget_get_width(widget);
+    const int height = gtk_widget_get_height(widget);
+    graphene_rect_t box;
+    if (width <= 0 || height <= 0 || !gtk_widget_compute_bounds(part.gobj(), widget, &box)) return out;
+    GdkPaintable* paintable = gtk_widget_paintable_new(widget);
+    GtkSnapshot* snapshot = gtk_snapshot_new();
+    gdk_paintable_snapshot(paintable, GDK_SNAPSHOT(snapshot), width, height);
+    GskRenderNode* node = gtk_snapshot_free_to_node(snapshot);
+    if (node) {
+        const graphene_rect_t bounds = GRAPHENE_RECT_INIT(0, 0, static_cast<float>(width), static_cast<float>(height));
+        GdkTexture* texture = gsk_renderer_render_texture(gtk_native_get_renderer(GTK_NATIVE(widget)), node, &bounds);
+        std::vector<guchar> all(static_cast<std::size_t>(width) * height * 4);
+        gdk_texture_download(texture, all.data(), static_cast<gsize>(width) * 4);  // premultiplied BGRA/ARGB32
+        const int x0 = std::max(0, static_cast<int>(box.origin.x));
+        const int y0 = std::max(0, static_cast<int>(box.origin.y));
+        const int x1 = std::min(width, static_cast<int>(box.origin.x + box.size.width));
+        const int y1 = std::min(height, static_cast<int>(box.origin.y + box.size.height));
+        out.width = std::max(0, x1 - x0);
+        out.height = std::max(0, y1 - y0);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const guchar* p = &all[(static_cast<std::size_t>(y) * width + x) * 4];
+                // Cairo's ARGB32 in memory on a little-endian machine: B, G, R, A.
+                out.rgba.insert(out.rgba.end(), {p[2], p[1], p[0], p[3]});
+            }
+        g_object_unref(texture);
+        gsk_render_node_unref(node);
+    }
+    g_object_unref(paintable);
+    return out;
+}
+
+double luminance(const guchar* p) {
+    auto channel = [](guchar c) {
+        const double v = c / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(p[0]) + 0.7152 * channel(p[1]) + 0.0722 * channel(p[2]);
+}
+
+}  // namespace
+
+double contrastWithin(Gtk::Widget& native, Gtk::Widget& part) {
+    const Pixels pixels = partPixels(native, part);
+    if (pixels.rgba.empty()) return 1.0;
+    std::map<std::uint32_t, int> counts;
+    for (std::size_t i = 0; i < pixels.rgba.size(); i += 4)
+        ++counts[(pixels.rgba[i] << 16) | (pixels.rgba[i + 1] << 8) | pixels.rgba[i + 2]];
+    std::uint32_t common = 0;
+    int most = 0;
+    for (const auto& [colour, n] : counts)
+        if (n > most) std::tie(common, most) = std::tie(colour, n);
+    const guchar background[3] = {static_cast<guchar>(common >> 16), static_cast<guchar>(common >> 8),
+                                  static_cast<guchar>(common)};
+    const double lb = luminance(background);
+    double best = 1.0;
+    for (std::size_t i = 0; i < pixels.rgba.size(); i += 4) {
+        const double l = luminance(&pixels.rgba[i]);
+        best = std::max(best, (std::max(l, lb) + 0.05) / (std::min(l, lb) + 0.05));
+    }
+    return best;
+}
+
+int colouredPixels(Gtk::Widget& native, Gtk::Widget& part) {
+    const Pixels pixels = partPixels(native, part);
+    int coloured = 0;
+    for (std::size_t i = 0; i < pixels.rgba.size(); i += 4) {
+        const int hi = std::max({pixels.rgba[i], pixels.rgba[i + 1], pixels.rgba[i + 2]});
+        const int lo = std::min({pixels.rgba[i], pixels.rgba[i + 1], pixels.rgba[i + 2]});
+        coloured += hi - lo > 60;
+    }
+    return coloured;
+}
+
+bool activateShortcut(Gtk::Widget& widget, const std::string& accelerator) {
+    GtkShortcutTrigger* wanted = gtk_shortcut_trigger_parse_string(accelerator.c_str());
+    if (!wanted) return false;
+    bool done = false;
+    GListModel* controllers = gtk_widget_observe_controllers(widget.gobj());
+    for (guint i = 0; i < g_list_model_get_n_items(controllers) && !done; ++i) {
+        auto* controller = static_cast<GObject*>(g_list_model_get_item(controllers, i));
+        if (GTK_IS_SHORTCUT_CONTROLLER(controller)) {
+            GListModel* shortcuts = G_LIST_MODEL(controller);
+            for (guint j = 0; j < g_list_model_get_n_items(shortcuts) && !done; ++j) {
+                auto* shortcut = static_cast<GtkShortcut*>(g_list_model_get_item(shortcuts, j));
+                if (gtk_shortcut_trigger_equal(gtk_shortcut_get_trigger(shortcut), wanted))
+                    done = gtk_shortcut_action_activate(gtk_shortcut_get_action(shortcut), GTK_SHORTCUT_ACTION_EXCLUSIVE,
+                                                        widget.gobj(), nullptr);
+                g_object_unref(shortcut);
+            }
+        }
+        g_object_unref(controller);
+    }
+    g_object_unref(controllers);
+    g_object_unref(wanted);
+    return done;
 }
 
 namespace {

@@ -32,10 +32,20 @@ Uuid selected(const StoreHandle& store);
 std::string lastURL(const StoreHandle& store, const Uuid& id);
 bool wasTouched(const StoreHandle& store, const Uuid& id);
 
-// Waits until the window is mapped and has drawn two frames; false on the deadline.
-bool waitForFrames(Gtk::Window& window);
+// Waits until the window (or popover) is mapped and has drawn two frames; false on the deadline.
+bool waitForFrames(Gtk::Widget& window);
 // Renders the window with its own renderer into <artifacts>/<name> as PNG.
 void saveScreenshot(Gtk::Window& window, const std::string& name);
+
+// The highest contrast ratio (1 to 21, as for readable text) between any pixel of `part` and
+// the colour most of `part` has, as `native` (a window or popover) draws it now.
+double contrastWithin(Gtk::Widget& native, Gtk::Widget& part);
+// How many pixels of `part` have a clear hue (not grey, black or white) as `native` draws it.
+int colouredPixels(Gtk::Widget& native, Gtk::Widget& part);
+
+// Runs the action a shortcut controller of `widget` binds to `accelerator` (as GTK parses
+// it), as a key press would; false when none binds it.
+bool activateShortcut(Gtk::Widget& widget, const std::string& accelerator);
 
 // Message dialogs on screen, and answering each with its close response.
 int visibleDialogCount();
