@@ -91,7 +91,6 @@ private:
         // (济南市中心: not 济南 + 市中).
         std::erase_if(found, [&](const Candidate& c) {
             if (!c.ref.shortForm) return false;
-            if (streetFollows(text_, i + c.length)) return true;
             return std::any_of(found.begin(), found.end(), [&](const Candidate& other) {
                 return !other.ref.shortForm && other.ref.division == c.ref.division;
             });
@@ -113,7 +112,9 @@ private:
             }
             const std::size_t end = address_text::characterEnd(text_, i + c.length);
             path.push_back({i, end, c.ref.division, c.ref.shortForm});
-            paths.push_back(path);
+            // A short form may end a chain only where no street word follows; the next
+            // level may still start with one (北京门头沟, 哈尔滨道里).
+            if (!c.ref.shortForm || !streetFollows(text_, end)) paths.push_back(path);
             extend(skipSpaces(text_, end), path, paths);
             path.pop_back();
         }
