@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "address/unicode_text.h"
 
 namespace kivo::divisions {
 
@@ -37,8 +36,38 @@ std::vector<std::string_view> fields(std::string_view line) {
 
 }  // namespace
 
+namespace {
+
+// The table file is valid UTF-8 (the generator writes it); a stray byte reads as U+FFFD.
+void appendDecoded(std::string_view utf8, std::u32string& out) {
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+        if (length == 0 || i + length > utf8.size()) {
+            out += U'\uFFFD';
+            ++i;
+            continue;
+        }
+        char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        out += c;
+        i += length;
+    }
+}
+
+}  // namespace
+
 DivisionTable::DivisionTable(std::string_view text) {
-    std::vector<std::pair<std::u32string, NameRef>> names;
+    // Every name's code points in one buffer; names index into it.
+    std::u32string buffer;
+    buffer.reserve(text.size() / 2);
+    std::vector<Name> names;
+    auto addName = [&](std::string_view utf8, NameRef ref) {
+        const std::size_t offset = buffer.size();
+        appendDecoded(utf8, buffer);
+        names.push_back({offset, buffer.size() - offset, ref});
+    };
+
     std::int32_t lastAt[3] = {-1, -1, -1};  // latest province, prefecture, county line
     std::size_t start = 0;
     while (start < text.size()) {
@@ -58,55 +87,56 @@ DivisionTable::DivisionTable(std::string_view text) {
         if (depth < 3) lastAt[depth] = index;
         for (int deeper = depth + 1; deeper < 3; ++deeper) lastAt[deeper] = -1;
 
-        names.emplace_back(address_text::decodeUtf8(division.name), NameRef{index, false});
+        addName(parts[2], NameRef{index, false});
+        division.shortForms.reserve(parts.size() - 3);
         for (std::size_t i = 3; i < parts.size(); ++i) {
             division.shortForms.emplace_back(parts[i]);
-            names.emplace_back(address_text::decodeUtf8(parts[i]), NameRef{index, true});
+            addName(parts[i], NameRef{index, true});
         }
         divisions_.push_back(std::move(division));
     }
-    build(names);
+    build(buffer, names);
 }
 
-// A trie over code points with sorted children, built from the sorted names in
-// one pass; the root's children are also indexed directly by ideograph.
-void DivisionTable::build(std::vector<std::pair<std::u32string, NameRef>>& names) {
-    std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first < b.first : a.second.division < b.second.division;
+// A trie over code points with sorted children, built breadth first from the
+// sorted names; the root's children are also indexed directly by ideograph.
+void DivisionTable::build(const std::u32string& buffer, std::vector<Name>& names) {
+    auto view = [&](const Name& n) { return std::u32string_view(buffer).substr(n.offset, n.length); };
+    std::sort(names.begin(), names.end(), [&](const Name& a, const Name& b) {
+        const std::u32string_view x = view(a), y = view(b);
+        return x != y ? x < y : a.ref.division < b.ref.division;
     });
     nodes_.reserve(names.size() * 3);
+    childChars_.reserve(names.size() * 3);
+    childNodes_.reserve(names.size() * 3);
+    refs_.reserve(names.size());
     nodes_.push_back({0, 0, 0, 0});
 
-    struct Pending {
-        std::uint32_t node;
+    // Nodes in breadth-first order, so each node's children are contiguous.
+    struct Range {
         std::size_t lo, hi, depth;
     };
-    std::vector<Pending> stack{{0, 0, names.size(), 0}};
-    while (!stack.empty()) {
-        const Pending p = stack.back();
-        stack.pop_back();
-        std::size_t i = p.lo;
-        const auto firstRef = static_cast<std::uint32_t>(refs_.size());
-        for (; i < p.hi && names[i].first.size() == p.depth; ++i) refs_.push_back(names[i].second);
-        nodes_[p.node].firstRef = firstRef;
-        nodes_[p.node].refCount = static_cast<std::uint32_t>(refs_.size()) - firstRef;
-
-        // Children: one per distinct next code point, stored contiguously.
-        std::vector<Pending> children;
-        while (i < p.hi) {
-            const char32_t c = names[i].first[p.depth];
+    std::vector<Range> ranges{{0, names.size(), 0}};
+    ranges.reserve(names.size() * 3);
+    for (std::uint32_t node = 0; node < ranges.size(); ++node) {
+        const Range r = ranges[node];
+        std::size_t i = r.lo;
+        TrieNode& here = nodes_[node];
+        here.firstRef = static_cast<std::uint32_t>(refs_.size());
+        for (; i < r.hi && names[i].length == r.depth; ++i) refs_.push_back(names[i].ref);
+        here.refCount = static_cast<std::uint32_t>(refs_.size()) - here.firstRef;
+        here.firstChild = static_cast<std::uint32_t>(childChars_.size());
+        while (i < r.hi) {
+            const char32_t c = buffer[names[i].offset + r.depth];
             std::size_t j = i;
-            while (j < p.hi && names[j].first[p.depth] == c) ++j;
-            const auto child = static_cast<std::uint32_t>(nodes_.size());
-            nodes_.push_back({0, 0, 0, 0});
+            while (j < r.hi && buffer[names[j].offset + r.depth] == c) ++j;
             childChars_.push_back(c);
-            childNodes_.push_back(child);
-            children.push_back({child, i, j, p.depth + 1});
+            childNodes_.push_back(static_cast<std::uint32_t>(ranges.size()));
+            ranges.push_back({i, j, r.depth + 1});
             i = j;
         }
-        nodes_[p.node].firstChild = static_cast<std::uint32_t>(childChars_.size() - children.size());
-        nodes_[p.node].childCount = static_cast<std::uint32_t>(children.size());
-        stack.insert(stack.end(), children.rbegin(), children.rend());
+        nodes_[node].childCount = static_cast<std::uint32_t>(childChars_.size()) - nodes_[node].firstChild;
+        nodes_.resize(ranges.size(), TrieNode{0, 0, 0, 0});
     }
 
     rootIndex_.assign(kIdeographSpan, 0);

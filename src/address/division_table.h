@@ -55,8 +55,13 @@ private:
         std::uint32_t firstRef;  // into refs_; refCount 0 when no name ends here
         std::uint32_t refCount;
     };
+    struct Name {
+        std::size_t offset;  // into the build's code point buffer
+        std::size_t length;
+        NameRef ref;
+    };
     std::uint32_t childOf(std::uint32_t node, char32_t c) const;
-    void build(std::vector<std::pair<std::u32string, NameRef>>& names);
+    void build(const std::u32string& buffer, std::vector<Name>& names);
 
     std::vector<Division> divisions_;
     std::vector<TrieNode> nodes_;  // nodes_[0] is the root
