@@ -45,12 +45,16 @@ std::vector<Place> places(const DivisionTable& table) {
     return out;
 }
 
+// The place in the usual form: name, phone, regions and street.
+std::string plainText(const std::string& regions) { return std::string(kName) + " " + kPhone + " " + regions + kStreet; }
+
 double rightRate(const char* form, const std::vector<Place>& all,
-                 const std::function<std::string(const Place&)>& written) {
+                 const std::function<std::string(const Place&)>& written,
+                 const std::function<std::string(const std::string&)>& shaped = plainText) {
     int right = 0;
     int shown = 0;
     for (const Place& place : all) {
-        const std::string text = std::string(kName) + " " + kPhone + " " + written(place) + kStreet;
+        const std::string text = shaped(written(place));
         const ParsedAddress got = parseAddress(text);
         const bool ok = got.contact == kName && got.phone == kPhone && got.province == place.province->name &&
                         got.city == (place.city ? place.city->name : "") &&
@@ -93,6 +97,35 @@ TEST(DivisionCoverageTest, EveryCountyInShortForms) {
                   return shortest(*p.province) + nameOr(p.city, shortest) + nameOr(p.county, shortest);
               }),
               99.0);
+}
+
+// Shapes of copied texts: shop order copies, chat messages with the name after
+// the address, phones in groups or with a country code, a byte-order mark.
+std::string copiedText(const std::string& regions, int shape) {
+    const std::string street = kStreet;
+    switch (shape) {
+        case 0: return "收货人：张伟 手机号码：13912345678 所在地区：" + regions + " 详细地址：" + street;
+        case 1: return regions + street + " 张伟 +86 139 1234 5678";
+        case 2: return "张伟收 " + regions + street + " 电话：139-1234-5678";
+        case 3: return "\xEF\xBB\xBF" + regions + street + "\n张伟\n13912345678";
+        default: return "收件人: 张伟\n联系电话: 0086-139-1234-5678\n收货地址: " + regions + street;
+    }
+}
+
+TEST(DivisionCoverageTest, EveryCountyInCopiedTexts) {
+    for (int shape = 0; shape < 5; ++shape) {
+        const std::string form = "copied shape " + std::to_string(shape);
+        EXPECT_GE(rightRate(
+                      form.c_str(), places(divisions::divisionTable()),
+                      [shape](const Place& p) {
+                          // Shops show the regions of an order spaced apart.
+                          const std::string space = shape == 0 ? " " : "";
+                          return p.province->name + space + (p.city ? p.city->name + space : "") +
+                                 (p.county ? p.county->name : "");
+                      },
+                      [shape](const std::string& regions) { return copiedText(regions, shape); }),
+                  99.0);
+    }
 }
 
 }  // namespace
