@@ -91,7 +91,11 @@ def county_forms(name, code):
 
 
 def township_forms(name):
-    return short_forms(name, ("街道", "镇", "乡"), "\0")
+    forms = short_forms(name, ("街道", "镇", "乡"), "\0")
+    # A subdistrict that was a district keeps being written so (中山市石岐区).
+    if name.endswith("街道") and forms and not forms[0].endswith("区"):
+        forms.insert(0, forms[0] + "区")
+    return forms
 
 
 def load(package):

@@ -94,6 +94,8 @@ const ParseCase kCases[] = {
     {"township_of_a_city_without_counties", "广东省东莞市虎门镇太沙路1号",
      "", "", "广东省", "东莞市", "虎门镇", "太沙路1号"},
     {"township_short_form_after_its_city", "东莞长安振安路1号", "", "", "广东省", "东莞市", "长安镇", "振安路1号"},
+    {"subdistrict_written_as_the_old_district", "广东省中山市石岐区孙文中路1号",
+     "", "", "广东省", "中山市", "石岐街道", "孙文中路1号"},
     {"district_newer_than_the_table", "广东省深圳市新设区人民路1号", "", "", "广东省", "深圳市", "新设区", "人民路1号"},
     {"typo_in_city_keeps_the_written_rules", "广东省深训市南山区科技园1号",
      "", "", "广东省", "深训市", "南山区", "科技园1号"},
