@@ -8,8 +8,13 @@ out=${KIVO_FUZZ_DIR:-$root/build-fuzz}
 seconds=${KIVO_FUZZ_SECONDS:-20}
 mkdir -p "$out/corpus"
 
+# The division table is embedded the way the build does it.
+cmake -DIN="$root/data/divisions/divisions.txt" -DOUT="$out/division_table_text.cc" \
+  -DSYMBOL=kivo::divisions::kDivisionTableText -P "$root/src/address/embed_text.cmake"
+
 sources=(
   "$root"/src/address/*.cc
+  "$out/division_table_text.cc"
   "$root/src/model/uuid.cc"
   "$root/tests/address/fuzz_parse.cc"
 )

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char* kUsage = R"(Usage: kivo-parse-address [--lines | --jsonl | --help]
+constexpr const char* kUsage = R"(Usage: kivo-parse-address [--lines | --jsonl] [--codes] | --help
 
 Parses Chinese address texts (recipient, mobile number, province, city,
 district, street) read from standard input, and prints each as one JSON object
@@ -28,6 +28,9 @@ Modes:
             fields; a final line without a terminator counts as a line.
   --jsonl   Every input line is a JSON string literal holding one address
             text, so a text can contain line breaks; output as for --lines.
+  --codes   Adds the keys provinceCode, cityCode and areaCode: the national
+            division codes of the recognised regions (440000, 440300,
+            440305), empty where a field was not confirmed by the table.
   --help    Shows this text.
 
 Errors:
@@ -50,8 +53,12 @@ std::string readAll(std::FILE* in) {
     return data;
 }
 
+// The label every address read from text gets in the address book.
+const std::string kLabel = "公司";
+bool withCodes = false;
+
 void printRecord(std::string_view text) {
-    const std::string json = kivo::addressToJson(kivo::AddressParser::parse(text));
+    const std::string json = kivo::addressToJson(kivo::parseAddress(text), kLabel, withCodes);
     std::fwrite(json.data(), 1, json.size(), stdout);
     std::fputc('\n', stdout);
 }
@@ -111,6 +118,10 @@ int main(int argc, char** argv) {
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
+        }
+        if (arg == "--codes") {
+            withCodes = true;
+            continue;
         }
         const Mode chosen = arg == "--lines" ? Mode::lines : arg == "--jsonl" ? Mode::jsonLines : Mode::wholeText;
         if (chosen == Mode::wholeText || (mode != Mode::wholeText && mode != chosen)) {

@@ -1,145 +1,195 @@
 #include "address/address_parser.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
-#include "address/address_patterns.h"
+#include "address/address_cleanup.h"
+#include "address/division_table.h"
+#include "address/legacy_regions.h"
+#include "address/phone_number.h"
+#include "address/region_chain.h"
 #include "address/unicode_text.h"
 
 namespace kivo {
 
 namespace {
 
-using icu::UnicodeString;
 namespace text = address_text;
-
-// Line breaks and commas part the fields of a copied address; each becomes a space.
-constexpr std::array<const char16_t*, 4> kSeparators = {u"\n", u"\r", u"，", u","};
-
-// Field labels of copied orders, removed wherever they occur. 联系人 and 手机号
-// only come with the full-width colon; a label word without a colon stays.
-constexpr std::array<const char16_t*, 10> kFieldLabels = {
-    u"收货人：", u"收货人:", u"姓名：", u"姓名:", u"联系人：",
-    u"电话：",   u"电话:",   u"手机号：", u"地址：", u"地址:",
-};
+using std::u32string_view;
 
 // Substrings that mark a token as part of an address rather than a name.
-constexpr std::array<const char16_t*, 10> kRegionKeywords = {
-    u"省", u"市", u"区", u"县", u"镇", u"村", u"路", u"号", u"自治区", u"街道",
+constexpr std::array<u32string_view, 10> kRegionKeywords = {
+    U"省", U"市", U"区", U"县", U"镇", U"村", U"路", U"号", U"自治区", U"街道",
 };
 
-constexpr const char* kDefaultLabel = "公司";
+// Words of chats and orders that are never the recipient.
+constexpr std::array<u32string_view, 12> kNotNames = {
+    U"谢谢", U"你好", U"您好", U"麻烦", U"尽快", U"发货", U"快递", U"备注", U"默认", U"地址", U"手机", U"姓名",
+};
 
-void replaceEach(UnicodeString& subject, const UnicodeString& target) {
-    static const UnicodeString space(u' ');
-    subject.findAndReplace(target, space);
-}
+// Marks of "for": 唐娜明收, 李飞收货; standing alone they are dropped.
+constexpr std::array<u32string_view, 2> kReceiptMarks = {U"收货", U"收"};
 
-UnicodeString normalised(std::string_view utf8) {
-    UnicodeString subject = UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
-    for (const char16_t* separator : kSeparators) replaceEach(subject, UnicodeString(separator));
-    for (const char16_t* label : kFieldLabels) replaceEach(subject, UnicodeString(label));
-    return subject;
-}
-
-// Takes the first mobile number out of the text: every copy of it becomes a space.
-UnicodeString extractPhone(UnicodeString& subject) {
-    icu::RegexMatcher* matcher = address_patterns::matcherOn(address_patterns::Pattern::mobile, subject);
-    if (matcher == nullptr || !matcher->find()) return {};
-    UErrorCode status = U_ZERO_ERROR;
-    UnicodeString phone = matcher->group(status);
-    if (U_FAILURE(status)) return {};
-    replaceEach(subject, phone);
-    return phone;
-}
-
-std::string toUtf8(const UnicodeString& value) {
-    std::string out;
-    value.toUTF8String(out);
-    return out;
-}
-
-}  // namespace
-
-bool AddressParser::containsRegionKeyword(const UnicodeString& text) {
-    for (const char16_t* keyword : kRegionKeywords) {
-        if (text.indexOf(UnicodeString(keyword)) >= 0) return true;
+bool containsRegionKeyword(u32string_view token) {
+    for (u32string_view keyword : kRegionKeywords) {
+        if (token.find(keyword) != u32string_view::npos) return true;
     }
     return false;
 }
 
-std::optional<AddressParser::RegionMatch> AddressParser::matchRegion(const UnicodeString& in,
-                                                                     RegionKind kind) {
-    const UnicodeString subject = text::trimmed(in);
-    const auto pattern = kind == RegionKind::province ? address_patterns::Pattern::province
-                         : kind == RegionKind::city   ? address_patterns::Pattern::city
-                                                      : address_patterns::Pattern::area;
-    icu::RegexMatcher* matcher = address_patterns::matcherOn(pattern, subject);
-    if (matcher == nullptr || !matcher->find()) return std::nullopt;
-    UErrorCode status = U_ZERO_ERROR;
-    UnicodeString found = matcher->group(status);
-    if (U_FAILURE(status)) return std::nullopt;
-    // Counted in whole characters, so a mark clinging to the region's last
-    // ideograph leaves together with it.
-    UnicodeString remaining = text::trimmed(text::dropGraphemes(subject, text::graphemeCount(found)));
-    return RegionMatch{std::move(found), std::move(remaining)};
+u32string_view withoutReceiptMark(u32string_view token) {
+    for (u32string_view mark : kReceiptMarks) {
+        if (token.ends_with(mark) && token.size() - mark.size() >= 2) return token.substr(0, token.size() - mark.size());
+    }
+    return token;
 }
 
-AddressEntry AddressParser::parse(std::string_view utf8) {
-    UnicodeString subject = normalised(utf8);
-    const UnicodeString phone = extractPhone(subject);
+bool isReceiptMark(u32string_view token) {
+    return token == U"收" || token == U"收货" || token == U"收件";
+}
 
-    // The recipient is a 2-4 ideograph token without region keywords: preferably
-    // one of the first two tokens, else the first such token anywhere.
-    const std::vector<UnicodeString> tokens = text::splitAtSpaces(subject);
-    auto isName = [](const UnicodeString& token) {
-        return text::isTwoToFourIdeographs(token) && !containsRegionKeyword(token);
-    };
-    std::size_t namePosition = tokens.size();
-    for (std::size_t i = 0; i < tokens.size() && i < 2; ++i) {
-        if (isName(tokens[i])) {
-            namePosition = i;
-            break;
+// A 2-4 ideograph word that is no place: never a region word, never chat filler.
+bool isRecipientName(u32string_view token) {
+    if (!text::isTwoToFourIdeographs(token) || containsRegionKeyword(token)) return false;
+    for (u32string_view word : kNotNames) {
+        if (token == word) return false;
+    }
+    // Townships only count after their city, so their short forms (王五镇: 王五) may be names.
+    const divisions::DivisionTable& table = divisions::divisionTable();
+    for (const divisions::NameRef& ref : table.lookup(token)) {
+        if (!ref.shortForm || table.at(ref.division).level != divisions::Level::township) return false;
+    }
+    return true;
+}
+
+// A stretch of the text between spaces, or the part of one before or after the regions.
+struct Piece {
+    u32string_view text;
+    std::size_t token;        // index of the token it comes from
+    bool afterRegions;        // stands after the regions
+    bool gluedToRegions;      // the street right after the regions, in their token
+};
+
+// The recipient: one of the first two tokens before the address; else the last
+// name after the address (…2单元 李飞), or the word right after the phone; else
+// the first name anywhere. Returns pieces.size() when there is none.
+std::size_t recipientPiece(const std::vector<Piece>& pieces, bool regionsFound, std::size_t tokenAfterPhone) {
+    auto isName = [&](const Piece& p) { return !p.gluedToRegions && isRecipientName(withoutReceiptMark(p.text)); };
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (!pieces[i].afterRegions && pieces[i].token < 2 && isName(pieces[i])) return i;
+    }
+    if (regionsFound) {
+        for (std::size_t i = pieces.size(); i-- > 0;) {
+            if (pieces[i].afterRegions && isName(pieces[i])) return i;
+        }
+    } else {
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            if (pieces[i].token == tokenAfterPhone && isName(pieces[i])) return i;
         }
     }
-    if (namePosition == tokens.size()) {
-        for (std::size_t i = 0; i < tokens.size(); ++i) {
-            if (isName(tokens[i])) {
-                namePosition = i;
-                break;
-            }
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (isName(pieces[i])) return i;
+    }
+    return pieces.size();
+}
+
+std::u32string joined(const std::vector<Piece>& pieces, std::size_t skip, bool afterRegions) {
+    std::u32string out;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (i == skip || pieces[i].afterRegions != afterRegions) continue;
+        if (!out.empty()) out += U' ';
+        out += pieces[i].text;
+    }
+    return out;
+}
+
+// The written rules, for what the table does not know: takes a name of that
+// kind off the front of rest (trimmed), or leaves rest as it is.
+std::string takeLegacyRegion(u32string_view& rest, legacy_regions::Kind kind) {
+    const u32string_view subject = text::trimmed(rest);
+    const std::size_t length = legacy_regions::nameLength(subject, kind);
+    if (length == 0) return {};
+    const std::size_t end = text::characterEnd(subject, length);
+    rest = text::trimmed(subject.substr(end));
+    return text::encodeUtf8(subject.substr(0, length));
+}
+
+}  // namespace
+
+AddressEntry ParsedAddress::toEntry(const Uuid& id, std::string label) const {
+    return AddressEntry{id, contact, phone, province, city, area, street, std::move(label)};
+}
+
+ParsedAddress parseAddress(std::string_view utf8) {
+    std::u32string cleaned = address_cleanup::cleanedText(utf8);
+    const address_phone::Taken phone = address_phone::takeMobileNumber(cleaned);
+
+    // Tokens between spaces, joined again by single spaces; lone 收 marks dropped.
+    std::u32string line;
+    std::vector<std::pair<std::size_t, std::size_t>> tokens;
+    std::size_t tokenAfterPhone = SIZE_MAX;
+    for (std::size_t start = 0; start < cleaned.size();) {
+        std::size_t end = cleaned.find(U' ', start);
+        if (end == std::u32string::npos) end = cleaned.size();
+        const u32string_view token = u32string_view(cleaned).substr(start, end - start);
+        if (!phone.digits.empty() && tokenAfterPhone == SIZE_MAX && start > phone.at) tokenAfterPhone = tokens.size();
+        if (!token.empty() && !isReceiptMark(token)) {
+            if (!line.empty()) line += U' ';
+            tokens.emplace_back(line.size(), line.size() + token.size());
+            line += token;
+        }
+        start = end + 1;
+    }
+
+    const region_chain::Chain chain = region_chain::findChain(line);
+    const u32string_view view(line);
+    std::vector<Piece> pieces;
+    pieces.reserve(tokens.size() + 1);
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        const auto [begin, end] = tokens[k];
+        if (!chain.found() || end <= chain.begin) {
+            pieces.push_back({view.substr(begin, end - begin), k, false, false});
+        } else if (begin >= chain.end) {
+            pieces.push_back({view.substr(begin, end - begin), k, true, false});
+        } else {
+            if (begin < chain.begin) pieces.push_back({view.substr(begin, chain.begin - begin), k, false, false});
+            if (end > chain.end) pieces.push_back({view.substr(chain.end, end - chain.end), k, true, true});
         }
     }
-    UnicodeString contact;
-    std::vector<UnicodeString> rest;
-    rest.reserve(tokens.size());
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-        if (i == namePosition) contact = tokens[i];
-        else rest.push_back(tokens[i]);
+
+    ParsedAddress parsed;
+    const std::size_t name = recipientPiece(pieces, chain.found(), tokenAfterPhone);
+    if (name < pieces.size()) parsed.contact = text::encodeUtf8(withoutReceiptMark(pieces[name].text));
+    parsed.phone = text::encodeUtf8(phone.digits);
+
+    // Regions: from the table, then the written rules for the levels it left open.
+    std::u32string rest = joined(pieces, name, chain.found());
+    u32string_view remainder(rest);
+    using legacy_regions::Kind;
+    if (chain.found()) {
+        parsed.province = chain.names[0];
+        parsed.city = chain.names[1];
+        parsed.area = chain.names[2];
+        parsed.provinceCode = chain.codes[0];
+        parsed.cityCode = chain.codes[1];
+        parsed.areaCode = chain.codes[2];
+        const int deepest = chain.deepestSlot();
+        if (deepest < 1) parsed.city = takeLegacyRegion(remainder, Kind::city);
+        if (deepest < 2) parsed.area = takeLegacyRegion(remainder, Kind::area);
+    } else {
+        parsed.province = takeLegacyRegion(remainder, Kind::province);
+        parsed.city = takeLegacyRegion(remainder, Kind::city);
+        parsed.area = takeLegacyRegion(remainder, Kind::area);
     }
 
-    // Regions peel off the front in order; one not found leaves the text as it was.
-    UnicodeString remainder = text::joinWithSpaces(rest);
-    auto takeRegion = [&remainder](RegionKind kind) -> UnicodeString {
-        std::optional<RegionMatch> match = matchRegion(remainder, kind);
-        if (!match) return {};
-        remainder = std::move(match->remaining);
-        return std::move(match->text);
-    };
-    const UnicodeString province = takeRegion(RegionKind::province);
-    const UnicodeString city = takeRegion(RegionKind::city);
-    const UnicodeString area = takeRegion(RegionKind::area);
-
-    AddressEntry entry;
-    entry.id = Uuid::random();
-    entry.contact = toUtf8(contact);
-    entry.phone = toUtf8(phone);
-    entry.province = toUtf8(province);
-    entry.city = toUtf8(city);
-    entry.area = toUtf8(area);
-    entry.street = toUtf8(text::trimmed(remainder));
-    entry.label = kDefaultLabel;
-    return entry;
+    // The street: what stood before the regions, then what follows them.
+    std::u32string street = chain.found() ? joined(pieces, name, false) : std::u32string();
+    const u32string_view after = text::trimmed(remainder);
+    if (!street.empty() && !after.empty()) street += U' ';
+    street += after;
+    parsed.street = text::encodeUtf8(text::trimmed(street));
+    return parsed;
 }
 
 }  // namespace kivo

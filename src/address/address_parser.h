@@ -1,37 +1,40 @@
 #pragma once
-// Turns free Chinese address text (as copied from a chat or an order) into an
-// AddressEntry: recipient, mobile number, province, city, district and street.
-#include <optional>
+// Turns free Chinese address text (as copied from a chat or an order) into its
+// fields: recipient, mobile number, province, city, district and street.
+#include <string>
 #include <string_view>
 
-#include <unicode/unistr.h>
-
 #include "model/records.h"
+#include "model/uuid.h"
 
 namespace kivo {
 
-struct AddressParser {
-    // Never fails: every text, also an empty one, yields a record with a fresh
-    // random id and the label "公司"; fields not found are empty. The text is
-    // UTF-8; an invalid byte sequence reads as U+FFFD. The compiled patterns are
-    // shared and the matchers per thread, but the fresh id comes from Uuid::random,
-    // which is not synchronised: call from one thread at a time (the main thread).
-    static AddressEntry parse(std::string_view utf8);
+struct ParsedAddress {
+    std::string contact;
+    std::string phone;  // the eleven digits
+    std::string province;
+    std::string city;
+    std::string area;
+    std::string street;
+    // Division codes of the regions the national table confirms ("440000",
+    // "440300", "440305"); empty where a field is empty or not confirmed.
+    std::string provinceCode;
+    std::string cityCode;
+    std::string areaCode;
 
-    AddressParser() = delete;
-
-private:
-    enum class RegionKind { province, city, area };
-
-    struct RegionMatch {
-        icu::UnicodeString text;       // the region name, e.g. "广东省"
-        icu::UnicodeString remaining;  // what follows it, trimmed
-    };
-
-    // True when the text holds any region keyword (省, 市, 区, ...) as a substring.
-    static bool containsRegionKeyword(const icu::UnicodeString& text);
-    // The region of the given kind at the very start of the trimmed text, if any.
-    static std::optional<RegionMatch> matchRegion(const icu::UnicodeString& in, RegionKind kind);
+    // The record for the address book: the caller gives its id and label.
+    AddressEntry toEntry(const Uuid& id, std::string label) const;
 };
+
+// Never fails: every text, also an empty one, yields fields, empty where
+// nothing was found. The text is UTF-8; an invalid sequence reads as U+FFFD.
+// Regions are read against the national division table and shown with their
+// official names; a province or city the text leaves out is filled when the
+// table allows only one. Municipalities: 北京市朝阳区 gives province 北京市,
+// an empty city and area 朝阳区 (a city written out stays). Names the table
+// does not know still count when they look like one (2 to 8 ideographs and
+// 省/市/自治区, 市, or 区/县/旗 at the start of what is left). Thread-safe; the
+// table is built at the first call.
+ParsedAddress parseAddress(std::string_view utf8);
 
 }  // namespace kivo

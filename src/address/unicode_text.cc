@@ -5,14 +5,13 @@
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
+#include <unicode/unistr.h>
 
 namespace kivo::address_text {
 
 namespace {
 
-constexpr char16_t kSpace = u' ';
-constexpr UChar32 kFirstIdeograph = 0x4E00;  // "一"
-constexpr UChar32 kLastIdeograph = 0x9FA5;   // "鿥"
+constexpr UChar32 kLastIdeograph = 0x9FA5;  // "鿥"
 
 // Creating a break iterator is costly; each thread keeps one and re-targets it.
 // Null only when ICU's data is missing, in which case code points stand in.
@@ -27,93 +26,96 @@ icu::BreakIterator* characterBreaks() {
     return iterator.get();
 }
 
-bool isIdeographUnit(char16_t c) { return c >= kFirstIdeograph && c <= kLastIdeograph; }
-
-// One user-perceived character [start, end) compared as a code-point sequence
-// against the one-code-point bounds: a mark after "鿥" sorts above it.
-bool graphemeWithinIdeographs(const icu::UnicodeString& text, int start, int end) {
-    const UChar32 first = text.char32At(start);
-    if (first < kFirstIdeograph || first > kLastIdeograph) return false;
-    if (first == kLastIdeograph) return end - start == 1;
-    return true;
+icu::UnicodeString toUtf16(std::u32string_view text) {
+    return icu::UnicodeString::fromUTF32(reinterpret_cast<const UChar32*>(text.data()),
+                                         static_cast<int32_t>(text.size()));
 }
+
+// Code points that never join the character before them.
+bool startsCharacter(char32_t c) { return c < 0x300 || isIdeograph(c); }
 
 }  // namespace
 
-bool isTrimmableSpace(char16_t c) {
-    return c == u'\t' || u_charType(c) == U_SPACE_SEPARATOR;
+std::u32string decodeUtf8(std::string_view utf8) {
+    // ICU's conversion replaces each maximal invalid subpart by one U+FFFD.
+    const icu::UnicodeString utf16 =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+    std::u32string out(static_cast<std::size_t>(utf16.countChar32()), U'\0');
+    UErrorCode status = U_ZERO_ERROR;
+    utf16.toUTF32(reinterpret_cast<UChar32*>(out.data()), static_cast<int32_t>(out.size()), status);
+    return out;
 }
 
-icu::UnicodeString trimmed(const icu::UnicodeString& text) {
-    int start = 0;
-    int end = text.length();
-    while (start < end && isTrimmableSpace(text[start])) ++start;
-    while (end > start && isTrimmableSpace(text[end - 1])) --end;
-    if (start == 0 && end == text.length()) return text;
-    return icu::UnicodeString(text, start, end - start);
-}
-
-std::vector<icu::UnicodeString> splitAtSpaces(const icu::UnicodeString& text) {
-    std::vector<icu::UnicodeString> pieces;
-    const int length = text.length();
-    int start = 0;
-    while (start < length) {
-        int end = text.indexOf(kSpace, start);
-        if (end < 0) end = length;
-        if (end > start) pieces.emplace_back(text, start, end - start);
-        start = end + 1;
+std::string encodeUtf8(std::u32string_view text) {
+    std::string out;
+    out.reserve(text.size() * 3);
+    for (char32_t c : text) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
     }
-    return pieces;
+    return out;
 }
 
-icu::UnicodeString joinWithSpaces(const std::vector<icu::UnicodeString>& pieces) {
-    icu::UnicodeString joined;
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        if (i > 0) joined.append(kSpace);
-        joined.append(pieces[i]);
-    }
-    return joined;
+bool isDecimalDigit(char32_t c) {
+    if (c < 0x80) return c >= U'0' && c <= U'9';
+    return u_isdigit(static_cast<UChar32>(c));
 }
 
-int graphemeCount(const icu::UnicodeString& text) {
+bool isTrimmableSpace(char32_t c) {
+    return c == U'\t' || c == U' ' || (c >= 0x80 && u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR);
+}
+
+std::u32string_view trimmed(std::u32string_view text) {
+    while (!text.empty() && isTrimmableSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isTrimmableSpace(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+std::size_t characterEnd(std::u32string_view text, std::size_t i) {
+    if (i >= text.size() || startsCharacter(text[i])) return i;
     icu::BreakIterator* breaks = characterBreaks();
-    if (breaks == nullptr) return text.countChar32();
-    breaks->setText(text);
-    int count = 0;
-    breaks->first();
-    while (breaks->next() != icu::BreakIterator::DONE) ++count;
-    return count;
+    if (breaks == nullptr) return i;
+    // Only the last character before i and what follows it matter.
+    const std::size_t from = i - 1;
+    const icu::UnicodeString utf16 = toUtf16(text.substr(from));
+    breaks->setText(utf16);
+    const int32_t end = breaks->following(0);
+    if (end == icu::BreakIterator::DONE) return text.size();
+    return from + static_cast<std::size_t>(utf16.countChar32(0, end));
 }
 
-icu::UnicodeString dropGraphemes(const icu::UnicodeString& text, int n) {
-    icu::BreakIterator* breaks = characterBreaks();
-    if (breaks == nullptr) return icu::UnicodeString(text, text.moveIndex32(0, n));
-    breaks->setText(text);
-    int position = breaks->first();
-    for (int i = 0; i < n; ++i) {
-        position = breaks->next();
-        if (position == icu::BreakIterator::DONE) return {};
-    }
-    return icu::UnicodeString(text, position);
-}
-
-bool isTwoToFourIdeographs(const icu::UnicodeString& text) {
-    const int length = text.length();
-    if (length == 0 || !isIdeographUnit(text[0])) return false;
-
-    // Common case: nothing but ideographs, each one character on its own.
+bool isTwoToFourIdeographs(std::u32string_view text) {
+    if (text.empty() || !isIdeograph(text[0])) return false;
     bool onlyIdeographs = true;
-    for (int i = 1; i < length && onlyIdeographs; ++i) onlyIdeographs = isIdeographUnit(text[i]);
-    if (onlyIdeographs) return length >= 2 && length <= 4;
+    for (char32_t c : text) onlyIdeographs = onlyIdeographs && isIdeograph(c);
+    if (onlyIdeographs) return text.size() >= 2 && text.size() <= 4;
 
     // Marks or joiners may cling to an ideograph; judge whole characters.
     icu::BreakIterator* breaks = characterBreaks();
     if (breaks == nullptr) return false;
-    breaks->setText(text);
+    const icu::UnicodeString utf16 = toUtf16(text);
+    breaks->setText(utf16);
     int count = 0;
     int start = breaks->first();
     for (int end = breaks->next(); end != icu::BreakIterator::DONE; start = end, end = breaks->next()) {
-        if (++count > 4 || !graphemeWithinIdeographs(text, start, end)) return false;
+        // A character compares as its code-point sequence: a mark after "鿥" sorts above it.
+        const UChar32 first = utf16.char32At(start);
+        const bool single = end - start == U16_LENGTH(first);
+        if (++count > 4 || first < 0x4E00 || first > kLastIdeograph || (first == kLastIdeograph && !single))
+            return false;
     }
     return count >= 2;
 }

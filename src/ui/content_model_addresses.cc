@@ -30,7 +30,7 @@ void ContentModel::pasteAndRecognise() {
             return;
         }
         // The parser trims for itself; it gets the text as read.
-        AddressEntry parsed = AddressParser::parse(*text);
+        AddressEntry parsed = parseAddress(*text).toEntry(Uuid::random(), "公司");
         if (parsed.phone.empty() && parsed.street.empty()) {
             reportResult(*this, kAddressNotRecognisedMessage);
             return;

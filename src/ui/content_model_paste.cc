@@ -8,7 +8,7 @@
 namespace kivo {
 
 std::string pasteParsedSummary(std::string_view text) {
-    const AddressEntry parsed = AddressParser::parse(text);
+    const ParsedAddress parsed = parseAddress(text);
     if (parsed.phone.empty() && parsed.street.empty()) return kPasteNotRecognisedSummary;
     // The two spaces stay when the name or the phone is missing.
     return "识别到：" + parsed.contact + " " + parsed.phone + " " + parsed.province + parsed.city + parsed.area +

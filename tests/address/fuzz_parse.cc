@@ -1,5 +1,5 @@
 // libFuzzer target: the address parser must take any bytes without crashing,
-// and always give back UTF-8 fields and the default label.
+// and always give back UTF-8 fields, and codes only for fields it filled.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -22,12 +22,14 @@ bool isUtf8(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const kivo::AddressEntry entry = kivo::AddressParser::parse(text);
-    if (entry.label != "公司") std::abort();
+    const kivo::ParsedAddress entry = kivo::parseAddress(text);
     for (const std::string* field : {&entry.contact, &entry.phone, &entry.province, &entry.city,
                                      &entry.area, &entry.street}) {
         if (!isUtf8(*field)) std::abort();
     }
+    if ((!entry.provinceCode.empty() && entry.province.empty()) || (!entry.cityCode.empty() && entry.city.empty()) ||
+        (!entry.areaCode.empty() && entry.area.empty()))
+        std::abort();
     // A phone, when found, is eleven digits and at most 38 bytes of UTF-8.
     if (!entry.phone.empty() && (entry.phone.size() < 11 || entry.phone.size() > 38)) std::abort();
     return 0;

@@ -35,6 +35,15 @@ const std::string kEmpty =
     R"({"contact":"","phone":"","province":"","city":"","area":"","street":"","label":"公司"})"
     "\n";
 
+const std::string kLiSiWithCodes =
+    R"({"contact":"李四","phone":"13912345678","province":"北京市","city":"","area":"朝阳区","street":"建国路88号","label":"公司",)"
+    R"("provinceCode":"110000","cityCode":"","areaCode":"110105"})"
+    "\n";
+const std::string kUnknownDistrictWithCodes =
+    R"({"contact":"","phone":"","province":"广东省","city":"深圳市","area":"新设区","street":"人民路1号","label":"公司",)"
+    R"("provinceCode":"440000","cityCode":"440300","areaCode":""})"
+    "\n";
+
 const ToolCase kCases[] = {
     {"whole_input_is_one_text", "", "收货人：李四\n手机号：13912345678\n地址：北京市朝阳区建国路88号\n",
      kLiSi, "", 0},
@@ -54,6 +63,10 @@ const ToolCase kCases[] = {
     {"invalid_utf8_line_skipped", "--lines",
      "\xC0\xAF\n王五，13700001111，浙江省 杭州市 西湖区 文三路100号\n", kWangWu,
      "line 1: not valid UTF-8\n", 1},
+    {"codes_of_what_the_table_confirms", "--lines --codes",
+     "李四 13912345678 北京市朝阳区建国路88号\n广东省深圳市新设区人民路1号\n", kLiSiWithCodes + kUnknownDistrictWithCodes,
+     "", 0},
+    {"codes_for_the_whole_input_as_one_text", "--codes", "李四 13912345678 北京市朝阳区建国路88号", kLiSiWithCodes, "", 0},
     {"invalid_utf8_in_json_line", "--jsonl", "\"\xED\xA0\x80\"\n", "", "line 1: not valid UTF-8\n", 1},
 };
 
@@ -106,6 +119,7 @@ TEST(ParseAddressToolUsageTest, HelpDescribesTheModes) {
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("--lines"), std::string::npos);
     EXPECT_NE(run.out.find("--jsonl"), std::string::npos);
+    EXPECT_NE(run.out.find("--codes"), std::string::npos);
 }
 
 TEST(ParseAddressToolUsageTest, UnknownArgumentIsAUsageError) {
