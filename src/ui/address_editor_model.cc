@@ -1,9 +1,24 @@
 #include "ui/address_editor_model.h"
 
+#include <utility>
+
+#include "address/region_check.h"
+
 namespace kivo {
 
 bool canApplyAddress(const AddressEntry& address) {
     return !address.contact.empty() && !address.phone.empty() && !address.street.empty();
+}
+
+std::string regionWarning(const AddressEntry& address) {
+    const RegionCheck check = checkRegions(address.province, address.city, address.area);
+    std::string names;
+    for (const auto& [flagged, name] : {std::pair{check.province, "省"}, {check.city, "市"}, {check.area, "区"}}) {
+        if (!flagged) continue;
+        if (!names.empty()) names += "、";
+        names += name;
+    }
+    return names.empty() ? std::string() : names + "：未在全国行政区划中找到，请核对";
 }
 
 const std::array<AddressEditorField, 7> kAddressEditorFields = {{

@@ -14,6 +14,11 @@ namespace kivo {
 // empty: a single space counts as filled.
 bool canApplyAddress(const AddressEntry& address);
 
+// The note under a confirmed address's fields when its province, city or district is filled
+// but not a place of the national division table: "省、区：未在全国行政区划中找到，请核对"; empty
+// when every filled region is confirmed.
+std::string regionWarning(const AddressEntry& address);
+
 // The editor's seven text fields, in the order they are shown.
 struct AddressEditorField {
     const char* title;  // the field's name, shown in it and above its text

@@ -2,12 +2,16 @@
 
 #include <gtkmm/label.h>
 
+#include "address/region_check.h"
 #include "ui/form_parts.h"
 #include "ui/widget_support.h"
 
 namespace kivo {
 
 namespace {
+
+// Province, city and district stand at these places of kAddressEditorFields.
+constexpr std::size_t kFirstRegionField = 2;
 
 // A button showing a symbol before its text.
 void labelWithSymbol(Gtk::Button& button, const char* symbol, const char* text) {
@@ -17,8 +21,8 @@ void labelWithSymbol(Gtk::Button& button, const char* symbol, const char* text) 
 
 }  // namespace
 
-AddressEditorView::AddressEditorView(AddressEditorModel model)
-    : Gtk::Box(Gtk::Orientation::VERTICAL, 0), model_(std::move(model)) {
+AddressEditorView::AddressEditorView(AddressEditorModel model, bool checkRegions)
+    : Gtk::Box(Gtk::Orientation::VERTICAL, 0), model_(std::move(model)), checkRegions_(checkRegions) {
     Gtk::Widget* scroller = nullptr;
     Gtk::Box& form = makeForm(scroller);
 
@@ -36,6 +40,14 @@ AddressEditorView::AddressEditorView(AddressEditorModel model)
         gtk_list_box_append(fieldsSection.gobj(), row.widget());
     }
 
+    regionNote_.set_xalign(0);
+    regionNote_.set_wrap(true);
+    regionNote_.set_margin_start(12);
+    regionNote_.add_css_class("error");
+    regionNote_.add_css_class("kivo-caption");
+    regionNote_.set_visible(false);
+    form.append(regionNote_);
+
     labelWithSymbol(apply_, "checkmark.circle.fill", "添加并设为默认");
     apply_.add_css_class("suggested-action");
     apply_.signal_clicked().connect([this] { model_.apply(); });
@@ -52,6 +64,22 @@ AddressEditorView::AddressEditorView(AddressEditorModel model)
     refresh();
 }
 
-void AddressEditorView::refresh() { apply_.set_sensitive(model_.canApply()); }
+void AddressEditorView::refresh() {
+    apply_.set_sensitive(model_.canApply());
+    if (!checkRegions_) return;
+    const AddressEntry& a = model_.address();
+    const RegionCheck check = checkRegions(a.province, a.city, a.area);
+    const bool flagged[] = {check.province, check.city, check.area};
+    for (std::size_t i = 0; i < 3; ++i) {
+        GtkWidget* row = fields_[kFirstRegionField + i]->widget();
+        if (flagged[i])
+            gtk_widget_add_css_class(row, "error");
+        else
+            gtk_widget_remove_css_class(row, "error");
+    }
+    const std::string note = regionWarning(a);
+    regionNote_.set_text(note);
+    regionNote_.set_visible(!note.empty());
+}
 
 }  // namespace kivo

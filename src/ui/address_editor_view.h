@@ -6,6 +6,7 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
+#include <gtkmm/label.h>
 #include <memory>
 
 #include "ui/address_editor_model.h"
@@ -15,7 +16,9 @@ namespace kivo {
 
 class AddressEditorView : public Gtk::Box {
 public:
-    explicit AddressEditorView(AddressEditorModel model);
+    // `checkRegions`: mark a province, city or district the national division table does not
+    // know, as the confirmation of a pasted address does.
+    explicit AddressEditorView(AddressEditorModel model, bool checkRegions = false);
 
     static constexpr const char* kTitle = "编辑地址";
 
@@ -24,6 +27,8 @@ public:
     EntryRow& field(std::size_t index) { return *fields_[index]; }
     Gtk::Button& applyButton() { return apply_; }
     Gtk::Button& deleteButton() { return delete_; }
+    // The note under the fields about regions to check; empty when there is none.
+    std::string regionNote() const { return regionNote_.get_visible() ? regionNote_.get_text().raw() : std::string(); }
 
 private:
     void refresh();
@@ -32,6 +37,8 @@ private:
     std::array<std::unique_ptr<EntryRow>, kAddressEditorFields.size()> fields_;
     Gtk::Button apply_;
     Gtk::Button delete_;
+    Gtk::Label regionNote_;
+    bool checkRegions_;
 };
 
 }  // namespace kivo

@@ -5,20 +5,10 @@
 
 namespace kivo {
 
-namespace {
-
-void nameFor(GtkWidget* widget, const std::string& name) {
-    gtk_accessible_update_property(GTK_ACCESSIBLE(widget), GTK_ACCESSIBLE_PROPERTY_LABEL, name.c_str(), -1);
-}
-
-}  // namespace
-
 EntryRow::EntryRow(const std::string& title)
     : row_(GTK_WIDGET(g_object_ref_sink(adw_entry_row_new())), g_object_unref) {
     adw_preferences_row_set_title(ADW_PREFERENCES_ROW(row_.get()), title.c_str());
-    nameFor(row_.get(), title);
-    // Assistive tools reach the text itself, not the row: name it too.
-    if (GtkEditable* text = gtk_editable_get_delegate(GTK_EDITABLE(row_.get()))) nameFor(GTK_WIDGET(text), title);
+    // The row is the text field assistive tools see; its title label names it already.
     g_signal_connect(row_.get(), "changed", G_CALLBACK(+[](GtkEditable*, EntryRow* self) {
                          if (self->changed_) self->changed_();
                      }),

@@ -12,7 +12,7 @@ PasteConfirmSheet::PasteConfirmSheet(Gtk::Window& parent, ContentModel& model)
     // The working copy is made once: changes of the list while the sheet is open do not
     // replace the edits.
     if (auto editorModel = pasteConfirmEditor(model)) {
-        editor_ = Gtk::make_managed<AddressEditorView>(std::move(*editorModel));
+        editor_ = Gtk::make_managed<AddressEditorView>(std::move(*editorModel), true);
         setContent(*editor_);
     }
 }

@@ -21,6 +21,8 @@ void dressButton(Gtk::Button& button, const std::string& symbol, const std::stri
 
 PastePreviewSheet::PastePreviewSheet(Gtk::Window& parent, ContentModel& model)
     : SheetWindow(parent, "快捷粘贴", [&model] { model.setShowPastePreview(false); }), model_(model) {
+    // A question to answer before going on: assistive tools announce it as a dialog.
+    g_object_set(gobj(), "accessible-role", GTK_ACCESSIBLE_ROLE_DIALOG, nullptr);
     auto* cancel = Gtk::make_managed<Gtk::Button>("取消");
     cancel->signal_clicked().connect([this] { model_.setShowPastePreview(false); });
     packTrailing(*cancel);

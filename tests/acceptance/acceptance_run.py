@@ -147,6 +147,21 @@ def press_enter():
     Atspi.generate_keyboard_event(0xFF0D, None, Atspi.KeySynthType.SYM)  # XK_Return
 
 
+CONTROL, ALT = 1 << 2, 1 << 3  # X modifier masks
+ESCAPE, QUESTION, LETTER_L = 0xFF1B, 0x3F, 0x6C  # keysyms
+
+
+def press_key(keysym, modifiers=0):
+    """A key with modifiers held, pressed and released through the display."""
+    if modifiers:
+        Atspi.generate_keyboard_event(modifiers, None, Atspi.KeySynthType.LOCKMODIFIERS)
+    try:
+        Atspi.generate_keyboard_event(keysym, None, Atspi.KeySynthType.SYM)
+    finally:
+        if modifiers:
+            Atspi.generate_keyboard_event(modifiers, None, Atspi.KeySynthType.UNLOCKMODIFIERS)
+
+
 def set_value(node, value):
     if not Atspi.Value.set_current_value(node, value):
         raise Failed(f"could not set {node.get_name()} to {value}")
@@ -220,7 +235,7 @@ class App:
 
     # Main screen --------------------------------------------------------------------
     def address_field(self):
-        return wait_for("the address field", lambda: find(self.main, "text"))
+        return wait_for("the address field", lambda: find(self.main, "text", "网址或搜索词"))
 
     def host_button(self):
         """The capsule showing the page's host, which starts editing the address."""
@@ -302,13 +317,54 @@ class App:
         book = self.sheet("收货地址")
         self.tap(book, "粘贴并识别地址")
         confirm = self.sheet("核对地址")
-        fields = [text_of(n) for n in find_all(confirm, "text")]
-        for expected in ("张三", "13812345678", "广东省", "深圳市", "南山区", "科技园科苑路15号"):
-            if expected not in fields:
-                raise Failed(f"the recognised address lacks {expected}: {fields}")
+        # Each field is found by its name, the title it shows beside its text.
+        expected = {"收货人": "张三", "手机号": "13812345678", "省": "广东省", "市": "深圳市", "区": "南山区",
+                    "详细地址": "科技园科苑路15号", "标签": "公司"}
+        for title, text in expected.items():
+            field = wait_for(f"the field {title}", lambda: find(confirm, "text", title), timeout=15,
+                             seen=lambda: [(n.get_role_name(), n.get_name()) for n in walk(confirm)])
+            if text_of(field) != text:
+                raise Failed(f"the field {title} shows {text_of(field)!r}, not {text!r}")
         self.tap(confirm, "添加并设为默认")
         self.wait_closed("the address sheets", confirm, book)
         return self.result_alert()
+
+    def keys_and_menus(self):
+        """Ctrl+? lists the keys and Escape closes that list; the paste preview is a dialog that
+        Escape closes; the selection menu shows a readable "删除所选 N" and Escape leaves the list;
+        Ctrl+L edits the address."""
+        press_key(QUESTION, CONTROL)
+        keys = self.sheet("键盘快捷键")
+        for title in ("编辑网址", "刷新", "后退", "前进", "退出"):
+            expect(title in labels(keys), f"the keys sheet lacks {title}: {labels(keys)}")
+        press_key(ESCAPE)
+        self.wait_closed("the keys sheet", keys)
+
+        self.tap(self.main, "快捷粘贴")
+        preview = wait_for("the paste preview as a dialog", lambda: self._window_with(
+            lambda w: w.get_role_name() == "dialog" and "快捷粘贴" in header_labels(w)))
+        press_key(ESCAPE)
+        self.wait_closed("the paste preview", preview)
+
+        window, _ = self.open_identities()
+        self.tap(window, "选择")
+        self.tap_label(window, "客户 01")
+        self.tap(window, "操作")
+        # The menu is a popover of the list's window.
+        wait_for("the menu item 删除所选 1", lambda: find(
+            window, "push button", where=lambda n: n.get_name() == "删除所选 1" and sensitive(n)))
+        press_key(ESCAPE)  # the menu closes
+        self.tap(window, "取消选择")
+        press_key(ESCAPE)  # the list closes
+        self.wait_closed("the identity list", window)
+
+        field_before = self.page_address()
+        press_key(LETTER_L, CONTROL)
+        field = self.address_field()
+        wait_for("Ctrl+L to focus the address field", lambda: field.get_state_set().contains(Atspi.StateType.FOCUSED))
+        press_enter()
+        wait_for("the same page again", lambda: not field.get_state_set().contains(Atspi.StateType.FOCUSED)
+                 and self.page_address() == field_before)
 
     def quit(self):
         """Closes the main window, as a person ends the app."""
@@ -423,6 +479,10 @@ def run(binary, shop, clipboard, home, log):
         expect("13812345678" in requests[0]["body"] and "张三" in requests[0]["body"],
                f"the shop received {requests[0]['body']}")
         step(f"pasted, recognised and applied the address; alert: {message}")
+
+        app.keys_and_menus()
+        step("Ctrl+? listed the keys, Escape closed sheets and menus, the paste preview is a dialog, "
+             "the selection menu shows 删除所选 1, Ctrl+L edited the address")
 
         app.quit()
         step("quit through the window's close")

@@ -298,5 +298,21 @@ TEST_F(AddressBookTest, ConfirmingAPastedAddress) {
     EXPECT_EQ(store->addresses().size(), 3u);
 }
 
+TEST(RegionWarning, NamesTheRegionsTheTableDoesNotConfirm) {
+    auto address = [](std::string province, std::string city, std::string area) {
+        return AddressEntry{Uuid::random(), "张三", "13812345678", province, city, area, "科技园", "公司"};
+    };
+    const std::vector<std::pair<AddressEntry, std::string>> cases = {
+        {address("广东省", "深圳市", "南山区"), ""},
+        {address("北京市", "", "朝阳区"), ""},
+        {address("", "", ""), ""},
+        {address("广东省", "深圳市", "科技区"), "区：未在全国行政区划中找到，请核对"},
+        {address("火星省", "深圳市", "南山区"), "省：未在全国行政区划中找到，请核对"},
+        {address("广东省", "杭州市", "西湖区"), "省：未在全国行政区划中找到，请核对"},
+        {address("外省", "外市", "外区"), "省、市、区：未在全国行政区划中找到，请核对"},
+    };
+    for (const auto& [entry, note] : cases) EXPECT_EQ(regionWarning(entry), note) << entry.province << entry.city << entry.area;
+}
+
 }  // namespace
 }  // namespace kivo

@@ -90,6 +90,13 @@ TEST_F(AddressBookWindowTest, APastedAddressIsConfirmedAndReachesTheShopOfTheIde
     for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(editor.field(i).get_text().raw(), shown[i]) << i;
     EXPECT_EQ(editor.field(1).get_input_purpose(), Gtk::InputPurpose::PHONE);
     EXPECT_TRUE(editor.applyButton().get_sensitive());
+    // A district the national division table does not know is marked for checking.
+    EXPECT_EQ(editor.regionNote(), "");
+    editor.field(4).set_text("科技区");
+    EXPECT_EQ(editor.regionNote(), "区：未在全国行政区划中找到，请核对");
+    EXPECT_TRUE(gtk_widget_has_css_class(editor.field(4).widget(), "error"));
+    editor.field(4).set_text("南山区");
+    EXPECT_EQ(editor.regionNote(), "");
     editor.field(6).set_text("家");
     ASSERT_TRUE(probe::waitForFrames(*confirm));
     probe::saveScreenshot(*confirm, "paste-confirm.png");
