@@ -480,6 +480,19 @@ def run(binary, shop, clipboard, home, log):
                f"the shop received {requests[0]['body']}")
         step(f"pasted, recognised and applied the address; alert: {message}")
 
+        # A login kept in a cookie without expiry survives switching away and back.
+        app.switch_to("客户 02")
+        app.go_to(f"{shop.origin}/login?session=S2", host)
+        app.go_to(member_page, host)
+        app.switch_to("客户 03")
+        app.switch_to("客户 02")
+        message = app.add_address_from_clipboard()
+        requests = shop.address_requests()
+        expect(message == ADDED and len(requests) == 2 and logged_in_as(requests[1], "S2"),
+               f"客户 02 back from 客户 03: alert {message!r}, the shop saw {requests[1:]}")
+        step("客户 02 logged in with a session cookie, switched to 客户 03 and back, still logged in")
+        app.switch_to("客户 03")
+
         app.keys_and_menus()
         step("Ctrl+? listed the keys, Escape closed sheets and menus, the paste preview is a dialog, "
              "the selection menu shows 删除所选 1, Ctrl+L edited the address")
@@ -500,15 +513,22 @@ def run(binary, shop, clipboard, home, log):
         message = app.add_address_from_clipboard()
         expect(message == ADDED, f"after the restart the alert says {message!r}")
         requests = shop.address_requests()
-        expect(len(requests) == 2 and logged_in_as(requests[1], "T3"), f"the restarted identity sent {requests[1:]}")
+        expect(len(requests) == 3 and logged_in_as(requests[2], "T3"), f"the restarted identity sent {requests[2:]}")
         step("客户 03 is back on the shop's member page and still logged in")
 
         app.switch_to("身份 1")
         app.go_to(member_page, host)
         message = app.add_address_from_clipboard()
         expect(message == NOT_LOGGED_IN, f"the first identity's alert says {message!r}")
-        expect(len(shop.address_requests()) == 2, "the first identity reached the address API")
+        expect(len(shop.address_requests()) == 3, "the first identity reached the address API")
         step(f"身份 1 on the same shop is not logged in; alert: {message}")
+
+        app.switch_to("客户 02")
+        wait_for("客户 02's member page", lambda: app.page_address() == member_page, seen=app.page_address)
+        message = app.add_address_from_clipboard()
+        expect(message == NOT_LOGGED_IN and len(shop.address_requests()) == 3,
+               f"客户 02's session cookie outlived the restart: {message!r}")
+        step("客户 02's session cookie ended with the app, as in every browser")
 
         app.create_batch(200)
         app.kill()

@@ -57,8 +57,11 @@ void FakeShop::serve(SoupServer*, SoupServerMessage* message, const char* path, 
         GUri* uri = soup_server_message_get_uri(message);
         const char* query = g_uri_get_query(uri);
         std::string q = query ? query : "";
+        // "token=T" logs in with a lasting cookie, "session=T" with one that ends with the browser.
         if (q.rfind("token=", 0) == 0)
             soup_message_headers_append(out, "Set-Cookie", ("mstoken=" + q.substr(6) + "; Path=/; Max-Age=86400").c_str());
+        else if (q.rfind("session=", 0) == 0)
+            soup_message_headers_append(out, "Set-Cookie", ("mstoken=" + q.substr(8) + "; Path=/").c_str());
         soup_message_headers_append(out, "Set-Cookie", "X-Hades-Env-Identity=env-7; Path=/");
     }
     const std::string& html = self->pageHtml;
