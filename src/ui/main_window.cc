@@ -14,6 +14,7 @@
 #include "ui/group_move_sheet.h"
 #include "ui/identity_edit_sheet.h"
 #include "ui/identity_list_sheet.h"
+#include "ui/notice_overlay.h"
 #include "ui/paste_confirm_sheet.h"
 #include "ui/paste_preview_sheet.h"
 #include "ui/settings_sheet.h"
@@ -35,7 +36,8 @@ MainWindow::MainWindow(ContentModel& model, WebEngine& engine)
     set_title("KivoBrowser");
     set_default_size(kDefaultWidth, kDefaultHeight);
     set_size_request(kMinimumWidth, -1);
-    set_child(*content_);
+    notices_ = std::make_unique<NoticeOverlay>(*content_, model.bindings());
+    set_child(*notices_);
     property_default_width().signal_changed().connect(
         [this] {
             int width = kDefaultWidth;

@@ -13,6 +13,7 @@ namespace kivo {
 class ContentModel;
 class ContentView;
 class IdentityListSheet;
+class NoticeOverlay;
 class WebEngine;
 
 class MainWindow : public Gtk::ApplicationWindow {
@@ -38,6 +39,7 @@ private:
 
     ContentModel& model_;
     std::unique_ptr<ContentView> content_;
+    std::unique_ptr<NoticeOverlay> notices_;  // around the content
     std::unique_ptr<Sheets> sheets_;
     GtkWidget* alert_ = nullptr;
     MainLoopTasks tasks_;
