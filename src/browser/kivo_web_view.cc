@@ -53,6 +53,8 @@ KivoWebView::KivoWebView(WebKitNetworkSession* session, const std::string& userA
 
 KivoWebView::~KivoWebView() {
     g_signal_handlers_disconnect_by_data(view_, this);
+    // The engine may keep the last menu's actions a while: they must not reach this view.
+    for (const auto& m : menuActions_) g_signal_handlers_disconnect_by_data(m.action.get(), this);
     // WebKitGTK keeps the web process of the last closed view running, and no later view
     // (another identity, another session) can use it: end it with its view.
     webkit_web_view_terminate_web_process(view_);

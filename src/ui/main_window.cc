@@ -14,7 +14,6 @@
 #include "ui/group_move_sheet.h"
 #include "ui/identity_edit_sheet.h"
 #include "ui/identity_list_sheet.h"
-#include "ui/notice_overlay.h"
 #include "ui/paste_confirm_sheet.h"
 #include "ui/paste_preview_sheet.h"
 #include "ui/settings_sheet.h"
@@ -36,8 +35,7 @@ MainWindow::MainWindow(ContentModel& model, WebEngine& engine)
     set_title("KivoBrowser");
     set_default_size(kDefaultWidth, kDefaultHeight);
     set_size_request(kMinimumWidth, -1);
-    notices_ = std::make_unique<NoticeOverlay>(*content_, model.bindings());
-    set_child(*notices_);
+    set_child(*content_);
     property_default_width().signal_changed().connect(
         [this] {
             int width = kDefaultWidth;

@@ -13,7 +13,6 @@ namespace kivo {
 class ContentModel;
 class ContentView;
 class IdentityListSheet;
-class NoticeOverlay;
 class WebEngine;
 
 class MainWindow : public Gtk::ApplicationWindow {
@@ -39,7 +38,6 @@ private:
 
     ContentModel& model_;
     std::unique_ptr<ContentView> content_;
-    std::unique_ptr<NoticeOverlay> notices_;  // around the content
     std::unique_ptr<Sheets> sheets_;
     GtkWidget* alert_ = nullptr;
     MainLoopTasks tasks_;

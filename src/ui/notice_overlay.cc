@@ -23,9 +23,13 @@ NoticeOverlay::~NoticeOverlay() {
 }
 
 void NoticeOverlay::showNotice(const std::string& text) {
-    // The title is markup: an engine message may hold "<" or "&".
-    g_autofree char* escaped = g_markup_escape_text(text.c_str(), -1);
-    AdwToast* toast = adw_toast_new(escaped);
+    // A label of its own, wrapped: the engine's reason is often longer than a phone's width.
+    GtkWidget* label = gtk_label_new(text.c_str());
+    gtk_label_set_wrap(GTK_LABEL(label), TRUE);
+    gtk_label_set_wrap_mode(GTK_LABEL(label), PANGO_WRAP_WORD_CHAR);
+    gtk_label_set_xalign(GTK_LABEL(label), 0);
+    AdwToast* toast = adw_toast_new("");
+    adw_toast_set_custom_title(toast, label);
     // A newer failure replaces the notice on screen rather than queueing behind it.
     adw_toast_set_priority(toast, ADW_TOAST_PRIORITY_HIGH);
     adw_toast_overlay_add_toast(ADW_TOAST_OVERLAY(overlay_), toast);
