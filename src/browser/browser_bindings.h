@@ -46,6 +46,8 @@ struct BrowserBindings {
     Binding<bool> canGoForward;
     Binding<std::optional<NavCommand>> command;  // pending one-shot command
     Binding<std::string> addressResult;          // the page scripts' result message
+    // A load failed before any of it was shown: the short notice to show ("无法打开 …").
+    sigc::signal<void(const std::string&)> loadFailed;
 };
 
 }  // namespace kivo

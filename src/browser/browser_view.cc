@@ -31,7 +31,7 @@ BrowserView::BrowserView(const BrowserProfile& profile, BrowserBindings& binding
     : identity_(profile.id), bindings_(bindings) {
     set_hexpand(true);
     set_vexpand(true);
-    auto session = engine.openSession(profile.id);
+    auto session = engine.sessions().get(profile.id);
     webView_ = std::make_unique<KivoWebView>(session->networkSession(), profile.userAgent);
     append(*webView_);
     coordinator_ = std::make_unique<Coordinator>(bindings, std::move(onURLChange), engine, session);

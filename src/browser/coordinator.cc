@@ -5,6 +5,7 @@
 #include "browser/external_app_consent.h"
 #include "browser/external_app_rule.h"
 #include "browser/kivo_web_view.h"
+#include "browser/load_failure.h"
 #include "browser/navigation_policy.h"
 #include "browser/page_script.h"
 #include "browser/page_scripts.h"
@@ -166,13 +167,30 @@ void Coordinator::onLoadChanged(WebKitWebView* web, int event, Coordinator* self
     }
 }
 
-int Coordinator::onLoadFailed(WebKitWebView*, int, const char*, GError*, Coordinator* self) {
-    // Before or after commit alike: the loading line ends, the address text stays, and
-    // nothing is reported as the identity's last page.
+int Coordinator::onLoadFailed(WebKitWebView* web, int event, const char* uri, GError* error, Coordinator* self) {
+    // Before or after commit alike the loading line ends and nothing is reported as the
+    // identity's last page; a load that showed nothing puts the address back to the page
+    // still on screen and says why.
     self->loadFailed_ = true;
     self->tasks_.cancel(self->timeout_);
     self->timeout_ = 0;
-    self->tasks_.post([self] { self->endLoading(); });
+    LoadFailure failure;
+    failure.beforeCommit = static_cast<WebKitLoadEvent>(event) != WEBKIT_LOAD_COMMITTED;
+    failure.failingURL = uri ? uri : "";
+    if (WebKitBackForwardListItem* shown = webkit_back_forward_list_get_current_item(webkit_web_view_get_back_forward_list(web)))
+        failure.shownURL = webkit_back_forward_list_item_get_uri(shown);
+    failure.reason = error ? error->message : "";
+    if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) {
+        failure.kind = LoadFailureKind::Stopped;
+    } else {
+        failure.kind = error && error->domain == WEBKIT_POLICY_ERROR ? LoadFailureKind::TurnedAway : LoadFailureKind::Failed;
+        g_warning("Loading %s failed: %s", failure.failingURL.c_str(), failure.reason.c_str());
+    }
+    self->tasks_.post([self, outcome = loadFailureOutcome(failure)] {
+        self->endLoading();
+        if (outcome.urlText) self->bindings_.urlText.set(*outcome.urlText);
+        if (outcome.notice) self->bindings_.loadFailed.emit(*outcome.notice);
+    });
     return TRUE;  // no engine error page: the page stays as it was
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // One identity's network session: its cookies, localStorage, IndexedDB and cache live in
 // that identity's own folders, so the same id finds the same data after a restart and two
-// ids never share any.
+// ids never share any. Cookies without an expiry live only in this object's memory.
 #include <functional>
 #include <memory>
 
+#include "browser/glib_handles.h"
 #include "model/paths.h"
 #include "model/uuid.h"
 
@@ -15,20 +16,20 @@ namespace kivo {
 class IdentitySession {
 public:
     IdentitySession(const Uuid& id, const AppPaths& paths);
-    ~IdentitySession();
     IdentitySession(const IdentitySession&) = delete;
     IdentitySession& operator=(const IdentitySession&) = delete;
 
     const Uuid& id() const { return id_; }
-    WebKitNetworkSession* networkSession() const { return session_; }
+    WebKitNetworkSession* networkSession() const { return session_.get(); }
 
-    // Deletes all website data of the session; `done` runs once on the main loop, whether
-    // or not the deletion succeeded. The session stays alive until then.
+    // Deletes all website data of the session, the cookies in its memory included; `done`
+    // runs once on the main loop, whether or not the deletion succeeded. The session stays
+    // alive until then.
     static void clearWebsiteData(std::shared_ptr<IdentitySession> session, std::function<void()> done);
 
 private:
     Uuid id_;
-    WebKitNetworkSession* session_ = nullptr;
+    GObjectHandle<WebKitNetworkSession> session_;
 };
 
 }  // namespace kivo

@@ -5,6 +5,7 @@
 
 #include "browser/navigator_profile.h"
 #include "browser/page_script.h"
+#include "model/text.h"
 
 namespace kivo {
 
@@ -52,14 +53,14 @@ KivoWebView::KivoWebView(WebKitNetworkSession* session, const std::string& userA
 
 KivoWebView::~KivoWebView() {
     g_signal_handlers_disconnect_by_data(view_, this);
+    // The engine may keep the last menu's actions a while: they must not reach this view.
+    for (const auto& m : menuActions_) g_signal_handlers_disconnect_by_data(m.action.get(), this);
     // WebKitGTK keeps the web process of the last closed view running, and no later view
     // (another identity, another session) can use it: end it with its view.
     webkit_web_view_terminate_web_process(view_);
     menu_.unparent();
     gtk_box_remove(GTK_BOX(gobj()), GTK_WIDGET(view_));
     g_object_unref(view_);
-    g_object_unref(copyAction_);
-    g_object_unref(selectAllAction_);
 }
 
 void KivoWebView::buildMenu() {
@@ -73,10 +74,23 @@ void KivoWebView::buildMenu() {
     copyButton_.signal_clicked().connect([this] { menu_.popdown(); copyChinese(); });
     selectAllButton_.signal_clicked().connect([this] { menu_.popdown(); selectAllChinese(); });
 
-    copyAction_ = g_simple_action_new("copy-chinese", nullptr);
-    selectAllAction_ = g_simple_action_new("select-all-chinese", nullptr);
-    g_signal_connect_swapped(copyAction_, "activate", G_CALLBACK(+[](KivoWebView* self) { self->copyChinese(); }), this);
-    g_signal_connect_swapped(selectAllAction_, "activate", G_CALLBACK(+[](KivoWebView* self) { self->selectAllChinese(); }), this);
+    // Actions for the context menu's own items, made once; the engine shows them by label.
+    const std::pair<PageMenuItem, const char*> named[] = {
+        {PageMenuItem::CopyLink, "copy-link"}, {PageMenuItem::Copy, "copy-selection"},
+        {PageMenuItem::SelectAll, "select-all-chinese"}, {PageMenuItem::Back, "go-back"},
+        {PageMenuItem::Forward, "go-forward"}, {PageMenuItem::Reload, "reload"},
+    };
+    for (const auto& [item, name] : named) {
+        const GVariantType* parameter = item == PageMenuItem::CopyLink ? G_VARIANT_TYPE_STRING : nullptr;
+        auto action = GObjectHandle<GSimpleAction>::adopt(g_simple_action_new(name, parameter));
+        g_object_set_data(G_OBJECT(action.get()), "kivo-menu-item", GINT_TO_POINTER(static_cast<int>(item)));
+        g_signal_connect(action.get(), "activate", G_CALLBACK(+[](GSimpleAction* a, GVariant* parameter, KivoWebView* self) {
+                             const auto chosen = static_cast<PageMenuItem>(GPOINTER_TO_INT(g_object_get_data(G_OBJECT(a), "kivo-menu-item")));
+                             self->activateMenuItem(chosen, parameter);
+                         }),
+                         this);
+        menuActions_.push_back({item, std::move(action)});
+    }
 
     // The web view losing focus to anything outside this widget ends the menu's turn; the
     // popover is a child here, so focus moving into it does not.
@@ -107,12 +121,71 @@ void KivoWebView::selectAllChinese() {
     });
 }
 
-int KivoWebView::onContextMenu(WebKitWebView*, void* menu, void*, KivoWebView* self) {
-    if (!self->chineseMenuActive_) return FALSE;
+void KivoWebView::copySelection() {
+    if (chineseMenuActive_) {
+        copyChinese();
+        return;
+    }
+    evaluatePageScript(view_, kReadSelectionScript, [this, alive = tasks_.lifetime()](std::optional<std::string> text) {
+        if (alive.expired()) return;
+        lastSelectedText_ = trimWhitespaceAndNewlines(text.value_or(""));
+        copyChinese();
+    });
+}
+
+void KivoWebView::copyLink(const std::string& url) { get_clipboard()->set_text(url); }
+
+void KivoWebView::activateMenuItem(PageMenuItem item, GVariant* parameter) {
+    switch (item) {
+    case PageMenuItem::CopyLink: copyLink(g_variant_get_string(parameter, nullptr)); break;
+    case PageMenuItem::Copy: copySelection(); break;
+    case PageMenuItem::SelectAll: selectAllChinese(); break;
+    case PageMenuItem::Back: webkit_web_view_go_back(view_); break;
+    case PageMenuItem::Forward: webkit_web_view_go_forward(view_); break;
+    case PageMenuItem::Reload: webkit_web_view_reload(view_); break;
+    default: break;  // the engine's own editing items
+    }
+}
+
+int KivoWebView::onContextMenu(WebKitWebView*, void* menu, void* hitTest, KivoWebView* self) {
     auto* contextMenu = static_cast<WebKitContextMenu*>(menu);
+    auto* hit = static_cast<WebKitHitTestResult*>(hitTest);
+    PageMenuContext context;
+    context.onLink = webkit_hit_test_result_context_is_link(hit);
+    context.hasSelection = webkit_hit_test_result_context_is_selection(hit);
+    context.inTextField = webkit_hit_test_result_context_is_editable(hit);
+    context.canGoBack = webkit_web_view_can_go_back(self->view_);
+    context.canGoForward = webkit_web_view_can_go_forward(self->view_);
+    context.selectionMenuActive = self->chineseMenuActive_;
+
     webkit_context_menu_remove_all(contextMenu);
-    webkit_context_menu_append(contextMenu, webkit_context_menu_item_new_from_gaction(G_ACTION(self->copyAction_), "拷贝", nullptr));
-    webkit_context_menu_append(contextMenu, webkit_context_menu_item_new_from_gaction(G_ACTION(self->selectAllAction_), "全选", nullptr));
+    for (PageMenuItem item : pageMenuItems(context)) {
+        const char* label = pageMenuLabel(item);
+        WebKitContextMenuItem* entry = nullptr;
+        switch (item) {
+        case PageMenuItem::FieldCut:
+            entry = webkit_context_menu_item_new_from_stock_action_with_label(WEBKIT_CONTEXT_MENU_ACTION_CUT, label);
+            break;
+        case PageMenuItem::FieldCopy:
+            entry = webkit_context_menu_item_new_from_stock_action_with_label(WEBKIT_CONTEXT_MENU_ACTION_COPY, label);
+            break;
+        case PageMenuItem::FieldPaste:
+            entry = webkit_context_menu_item_new_from_stock_action_with_label(WEBKIT_CONTEXT_MENU_ACTION_PASTE, label);
+            break;
+        case PageMenuItem::FieldSelectAll:
+            entry = webkit_context_menu_item_new_from_stock_action_with_label(WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL, label);
+            break;
+        default:
+            for (const auto& m : self->menuActions_) {
+                if (m.item != item) continue;
+                const char* link = webkit_hit_test_result_get_link_uri(hit);
+                GVariant* target = item == PageMenuItem::CopyLink ? g_variant_new_string(link ? link : "") : nullptr;
+                entry = webkit_context_menu_item_new_from_gaction(G_ACTION(m.action.get()), label, target);
+            }
+            break;
+        }
+        if (entry) webkit_context_menu_append(contextMenu, entry);
+    }
     return FALSE;
 }
 

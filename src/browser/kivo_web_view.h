@@ -1,18 +1,22 @@
 #pragma once
 // The web view every identity's pages run in: WebKitGTK's view with the identity's session,
-// user agent and device presentation, plus a small Chinese selection menu ("拷贝", "全选")
-// that stands in for the engine's own edit menu while it is active.
+// user agent and device presentation, a small Chinese selection menu ("拷贝", "全选"), and
+// Chinese items of our own in place of the engine's context menu.
 #include <string>
+#include <vector>
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/popover.h>
 
+#include "browser/glib_handles.h"
 #include "browser/main_loop_tasks.h"
+#include "browser/page_menu.h"
 
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _WebKitNetworkSession WebKitNetworkSession;
 typedef struct _GSimpleAction GSimpleAction;
+typedef struct _GVariant GVariant;
 
 namespace kivo {
 
@@ -35,10 +39,15 @@ public:
     void presentChineseMenu(double x, double y, const std::string& text);
     void copyChinese();
     void selectAllChinese();
+    // The context menu's "拷贝": the selection menu's text while its turn lasts, otherwise
+    // the page's selection, read now and trimmed.
+    void copySelection();
+    void copyLink(const std::string& url);
 
 private:
     static int onContextMenu(WebKitWebView*, void* menu, void* hitTest, KivoWebView* self);
     void buildMenu();
+    void activateMenuItem(PageMenuItem item, GVariant* parameter);
     void resignFocus();
 
     WebKitWebView* view_ = nullptr;
@@ -49,9 +58,12 @@ private:
     Gtk::Box menuButtons_{Gtk::Orientation::HORIZONTAL};
     Gtk::Button copyButton_{"拷贝"};
     Gtk::Button selectAllButton_{"全选"};
-    // The same two commands for the engine's context menu while the flag is set.
-    GSimpleAction* copyAction_ = nullptr;
-    GSimpleAction* selectAllAction_ = nullptr;
+    // The context menu's own items; the engine's editing items are used inside text fields.
+    struct MenuAction {
+        PageMenuItem item;
+        GObjectHandle<GSimpleAction> action;
+    };
+    std::vector<MenuAction> menuActions_;
     MainLoopTasks tasks_;
 };
 

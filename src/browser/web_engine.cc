@@ -1,20 +1,28 @@
 #include "browser/web_engine.h"
 
+#include <vector>
+
+#include <webkit/webkit.h>
+
+#include "browser/preferred_languages.h"
+
 namespace kivo {
 
-WebEngine::WebEngine(AppPaths paths, std::unique_ptr<ExternalAppLauncher> launcher)
-    : paths_(std::move(paths)), launcher_(std::move(launcher)) {}
+namespace {
 
-std::shared_ptr<IdentitySession> WebEngine::openSession(const Uuid& id) {
-    if (auto session = liveSession(id)) return session;
-    auto session = std::make_shared<IdentitySession>(id, paths_);
-    live_ = session;
-    return session;
+// One list for every session: WebKitGTK keeps it on the shared web context.
+void offerLanguages(const std::vector<std::string>& languages) {
+    std::vector<const char*> list;
+    for (const auto& language : languages) list.push_back(language.c_str());
+    list.push_back(nullptr);
+    webkit_web_context_set_preferred_languages(webkit_web_context_get_default(), list.data());
 }
 
-std::shared_ptr<IdentitySession> WebEngine::liveSession(const Uuid& id) const {
-    auto session = live_.lock();
-    return session && session->id() == id ? session : nullptr;
+}  // namespace
+
+WebEngine::WebEngine(AppPaths paths, std::unique_ptr<ExternalAppLauncher> launcher)
+    : paths_(std::move(paths)), launcher_(std::move(launcher)), sessions_(paths_) {
+    offerLanguages(preferredLanguages(localeFromEnvironment()));
 }
 
 }  // namespace kivo

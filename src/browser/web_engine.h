@@ -1,12 +1,13 @@
 #pragma once
-// What every browser view of the app shares: where identities keep their data, the live
-// identity's network session, and the hand-over of addresses to other apps.
+// What every browser view of the app shares: where identities keep their data, each
+// identity's network session for the app's lifetime, and the hand-over of addresses to
+// other apps.
 #include <memory>
 
 #include <sigc++/signal.h>
 
 #include "browser/external_app_launcher.h"
-#include "browser/identity_session.h"
+#include "browser/identity_sessions.h"
 #include "model/paths.h"
 #include "model/uuid.h"
 
@@ -14,17 +15,14 @@ namespace kivo {
 
 class WebEngine {
 public:
+    // Also sets the languages pages are offered in, from this process's locale.
     explicit WebEngine(AppPaths paths, std::unique_ptr<ExternalAppLauncher> launcher = std::make_unique<GioAppLauncher>());
     WebEngine(const WebEngine&) = delete;
     WebEngine& operator=(const WebEngine&) = delete;
 
     const AppPaths& paths() const { return paths_; }
     ExternalAppLauncher& launcher() { return *launcher_; }
-
-    // The identity's session: the one still open for it, or a new one.
-    std::shared_ptr<IdentitySession> openSession(const Uuid& id);
-    // The identity's session while some view (or a pending deletion) still uses it.
-    std::shared_ptr<IdentitySession> liveSession(const Uuid& id) const;
+    IdentitySessions& sessions() { return sessions_; }
 
     // Views of the identity give up their web view and session (its data is going away).
     void dropViews(const Uuid& id) { dropViews_.emit(id); }
@@ -33,7 +31,7 @@ public:
 private:
     AppPaths paths_;
     std::unique_ptr<ExternalAppLauncher> launcher_;
-    std::weak_ptr<IdentitySession> live_;  // at most one identity is shown at a time
+    IdentitySessions sessions_;
     sigc::signal<void(const Uuid&)> dropViews_;
 };
 

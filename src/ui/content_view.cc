@@ -22,7 +22,8 @@ ContentView::ContentView(ContentModel& model, WebEngine& engine)
     pasteFab_.placeOver(webOverlay_);
 
     append(progress_);
-    append(webOverlay_);
+    notices_ = std::make_unique<NoticeOverlay>(webOverlay_, model_.bindings());
+    append(*notices_);
     append(toolbar_);
 
     auto& b = model_.bindings();

@@ -11,6 +11,7 @@
 #include "browser/browser_view.h"
 #include "browser/main_loop_tasks.h"
 #include "ui/bottom_toolbar.h"
+#include "ui/notice_overlay.h"
 #include "ui/paste_fab.h"
 
 namespace kivo {
@@ -43,6 +44,7 @@ private:
     Gtk::ProgressBar progress_;
     Gtk::Overlay webOverlay_;  // the floating paste button over the web area
     Gtk::Box webArea_;
+    std::unique_ptr<NoticeOverlay> notices_;  // around the web area, above the toolbar
     Gtk::Label hint_;
     std::unique_ptr<BrowserView> browser_;
     PasteFab pasteFab_;

@@ -3,9 +3,12 @@
 
 #include "browser/browser_bindings.h"
 #include "browser/external_app_rule.h"
+#include "browser/load_failure.h"
 #include "browser/navigation_policy.h"
 #include "browser/navigator_profile.h"
+#include "browser/page_menu.h"
 #include "browser/page_request.h"
+#include "browser/preferred_languages.h"
 #include "model/text.h"
 #include "model/ua_pool.h"
 
@@ -143,6 +146,106 @@ TEST(NavigatorProfile, FollowsTheDeviceTheUserAgentNames) {
     }
     EXPECT_FALSE(navigatorProfileFor("Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/605.1.15"));
     EXPECT_FALSE(navigatorProfileFor(""));
+}
+
+TEST(PreferredLanguages, TheLocaleWhenItNamesALanguageElseChinese) {
+    using L = std::vector<std::string>;
+    const L chinese{"zh-CN", "zh"};
+    struct Row { LocaleSettings locale; L languages; };
+    const Row rows[] = {
+        {{"", "", ""}, chinese},
+        {{"", "", "C"}, chinese},
+        {{"", "", "C.UTF-8"}, chinese},
+        {{"", "", "POSIX"}, chinese},
+        {{"C", "", "en_US.UTF-8"}, chinese},  // LC_ALL decides over LANG
+        {{"", "", "en_US.UTF-8"}, {"en-US", "en"}},
+        {{"", "de_DE", "en_US.UTF-8"}, {"de-DE", "de"}},  // LC_MESSAGES over LANG
+        {{"", "C", "fr_FR.UTF-8"}, chinese},
+        {{"ja_JP.eucJP", "de_DE", "en_US"}, {"ja-JP", "ja"}},
+        {{"", "", "zh_TW.UTF-8"}, {"zh-TW", "zh"}},
+        {{"", "", "zh_CN.GB18030"}, chinese},
+        {{"", "", "sr_RS@latin"}, {"sr-RS", "sr"}},
+        {{"", "", "de"}, {"de"}},
+        {{"", "", "ast_ES.UTF-8"}, {"ast-ES", "ast"}},
+        {{"", "", "es_419.UTF-8"}, {"es-419", "es"}},
+        {{"", "", "EN_us"}, {"en-US", "en"}},
+        {{"", "", "en-GB"}, {"en-GB", "en"}},
+        {{"", "", "zh_Hans_CN"}, {"zh"}},  // a script, not a territory, follows the language
+        {{"", "", "1x_US"}, chinese},
+        {{"", "", "?"}, chinese},
+        {{"", "", "\xe4\xb8\xad"}, chinese},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(preferredLanguages(r.locale), r.languages)
+            << r.locale.lcAll << "|" << r.locale.lcMessages << "|" << r.locale.lang;
+}
+
+TEST(LoadFailure, AFailureThatShowedNothingPutsTheOldPageBackAndSaysWhy) {
+    using K = LoadFailureKind;
+    const std::string shop = "https://shop.example/cart";
+    const std::string failing = "https://www.bing.com/search?q=1";
+    struct Row { bool beforeCommit; std::optional<std::string> shown; K kind; LoadFailureOutcome outcome; };
+    const Row rows[] = {
+        {true, shop, K::Failed, {shop, "无法打开 www.bing.com：Could not resolve host"}},
+        {true, shop, K::Stopped, {shop, std::nullopt}},
+        {true, shop, K::TurnedAway, {shop, std::nullopt}},
+        {true, std::nullopt, K::Failed, {std::nullopt, "无法打开 www.bing.com：Could not resolve host"}},
+        {true, std::nullopt, K::Stopped, {std::nullopt, std::nullopt}},
+        {false, shop, K::Failed, {std::nullopt, std::nullopt}},  // its page is on screen: nothing changes
+        {false, shop, K::Stopped, {std::nullopt, std::nullopt}},
+    };
+    for (const auto& r : rows) {
+        const LoadFailure failure{r.beforeCommit, failing, r.shown, r.kind, "Could not resolve host"};
+        const LoadFailureOutcome outcome = loadFailureOutcome(failure);
+        EXPECT_EQ(outcome.urlText, r.outcome.urlText) << r.beforeCommit << " " << static_cast<int>(r.kind);
+        EXPECT_EQ(outcome.notice, r.outcome.notice) << r.beforeCommit << " " << static_cast<int>(r.kind);
+    }
+}
+
+TEST(LoadFailure, NoticeNamesTheHost) {
+    struct Row { std::string url, host, notice; };
+    const Row rows[] = {
+        {"http://127.0.0.1:4711/", "127.0.0.1", "无法打开 127.0.0.1：原因"},
+        {"https://user:pw@shop.example:8443/a?b#c", "shop.example", "无法打开 shop.example：原因"},
+        {"https://shop.example?x=a@b", "shop.example", "无法打开 shop.example：原因"},
+        {"http://[::1]:8080/x", "[::1]", "无法打开 [::1]：原因"},
+        {"https://xn--fsqu00a.com", "xn--fsqu00a.com", "无法打开 xn--fsqu00a.com：原因"},
+        {"about:blank", "", "无法打开 about:blank：原因"},
+        {"", "", "无法打开 ：原因"},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(urlHost(r.url), r.host) << r.url;
+        EXPECT_EQ(loadFailureNotice(r.url, "原因"), r.notice) << r.url;
+    }
+    EXPECT_EQ(loadFailureNotice("https://a.example/", ""), "无法打开 a.example");
+}
+
+TEST(PageMenu, ItemsFollowWhatIsUnderThePointer) {
+    using enum PageMenuItem;
+    using Items = std::vector<PageMenuItem>;
+    struct Row { PageMenuContext context; Items items; std::string labels; };
+    //            link   selection field  back   forward menu's turn
+    const Row rows[] = {
+        {{false, false, false, false, false, false}, {Reload}, "刷新"},
+        {{false, false, false, true, false, false}, {Back, Reload}, "后退 刷新"},
+        {{false, false, false, true, true, false}, {Back, Forward, Reload}, "后退 前进 刷新"},
+        {{false, false, false, false, true, false}, {Forward, Reload}, "前进 刷新"},
+        {{false, true, false, true, true, false}, {Copy, SelectAll}, "拷贝 全选"},
+        {{true, false, false, true, true, false}, {CopyLink}, "拷贝链接"},
+        {{true, true, false, false, false, false}, {CopyLink, Copy, SelectAll}, "拷贝链接 拷贝 全选"},
+        {{false, false, true, true, false, false}, {FieldPaste, FieldSelectAll}, "粘贴 全选"},
+        {{false, true, true, false, false, false}, {FieldCut, FieldCopy, FieldPaste, FieldSelectAll}, "剪切 拷贝 粘贴 全选"},
+        {{false, false, true, false, false, true}, {FieldPaste, FieldSelectAll}, "粘贴 全选"},
+        {{false, false, false, true, false, true}, {Copy, SelectAll}, "拷贝 全选"},
+        {{true, false, false, false, false, true}, {Copy, SelectAll}, "拷贝 全选"},
+    };
+    for (const auto& r : rows) {
+        const Items items = pageMenuItems(r.context);
+        EXPECT_EQ(items, r.items) << r.labels;
+        std::string labels;
+        for (PageMenuItem item : items) labels += (labels.empty() ? "" : " ") + std::string(pageMenuLabel(item));
+        EXPECT_EQ(labels, r.labels);
+    }
 }
 
 TEST(Bindings, WatchersHearOnlyChanges) {

@@ -5,6 +5,7 @@
 #include <gdkmm/clipboard.h>
 #include <webkit/webkit.h>
 
+#include <iostream>
 #include <memory>
 #include <set>
 
@@ -305,11 +306,21 @@ TEST_F(BrowserViewTest, RefusedConnectionEndsLoading) {
     bool sawLoading = false;
     bindings.isLoading.signalChanged().connect([&] { sawLoading = sawLoading || bindings.isLoading.get(); });
 
+    std::vector<std::string> notices;
+    bindings.loadFailed.connect([&](const std::string& notice) { notices.push_back(notice); });
+
     const std::string refused = "http://127.0.0.1:" + std::to_string(test::closedPort()) + "/";
     run(nav::LoadURL{refused});
     ASSERT_TRUE(waitUntil([&] { return sawLoading && !bindings.isLoading.get(); }));
     EXPECT_EQ(bindings.progress.get(), 1.0);
     EXPECT_EQ(reported, std::vector<std::string>{site.url("/start")});
+    // The address goes back to the page still on screen, and a notice says what failed.
+    EXPECT_EQ(bindings.urlText.get(), site.url("/start"));
+    EXPECT_EQ(js("location.href"), site.url("/start"));
+    ASSERT_EQ(notices.size(), 1u);
+    const std::string prefix = "无法打开 127.0.0.1：";
+    EXPECT_EQ(notices[0].rfind(prefix, 0), 0u) << notices[0];
+    EXPECT_GT(notices[0].size(), prefix.size()) << "the engine's reason follows";
 }
 
 // Clearing the data of the identity on screen keeps its page; removing it clears the data,
@@ -346,6 +357,84 @@ TEST_F(BrowserViewTest, ClearingAndRemovingDataOfTheShownIdentity) {
     EXPECT_EQ(view->webView(), nullptr);
     EXPECT_FALSE(std::filesystem::exists(paths.identityDataRoot(alice.id)));
     EXPECT_FALSE(std::filesystem::exists(paths.identityCacheRoot(alice.id)));
+}
+
+// Each identity keeps one session for the app's lifetime: a login kept in a cookie without
+// expiry survives switching away and back, never reaches another identity, goes with the
+// identity's data, and (as in every browser) not past a restart.
+TEST_F(BrowserViewTest, SessionCookiesLastWhileTheAppRuns) {
+    site.route("/login", [](const test::SiteRequest& r) {
+        return TestSite::Response{"<!doctype html><title>login</title>",
+                                  {{"Set-Cookie", "sid=" + r.query + "; Path=/"},
+                                   {"Set-Cookie", "remember=" + r.query + "; Max-Age=86400; Path=/"}}};
+    });
+    const std::string read = "[document.cookie, localStorage.getItem('who') ?? ''].join('|')";
+    auto logIn = [&](const BrowserProfile& who, const std::string& name) {
+        show(who);
+        ASSERT_TRUE(finished(site.url("/login?" + name)));
+        ASSERT_EQ(js("localStorage.setItem('who', '" + name + "'); 'stored'"), "stored");
+    };
+    int visits = 0;  // each visit its own address, so the bindings cannot show a former one
+    auto revisit = [&](BrowserProfile who) {
+        who.lastURL = site.url("/account?visit=" + std::to_string(++visits));
+        show(who);
+        EXPECT_TRUE(finished(*who.lastURL));
+        return js(read).value_or("(none)");
+    };
+
+    const BrowserProfile alice = identity(site.url("/login?alice"));
+    const BrowserProfile bob = identity(site.url("/account"));
+    logIn(alice, "alice");
+    EXPECT_EQ(revisit(bob), "|");
+    EXPECT_EQ(site.requestsFor("/account").back().cookie, "");
+    EXPECT_EQ(revisit(alice), "sid=alice; remember=alice|alice");
+    EXPECT_EQ(site.requestsFor("/account").back().cookie, "sid=alice; remember=alice");
+    EXPECT_EQ(revisit(bob), "|");
+    EXPECT_EQ(revisit(alice), "sid=alice; remember=alice|alice");
+
+    // Clearing the data of an identity not on screen clears its kept session too.
+    show(bob);
+    ASSERT_TRUE(finished(site.url("/account")));
+    bool cleared = false;
+    BrowserDataRemover remover(*engine);
+    remover.clearData(alice.id, [&] { cleared = true; });
+    ASSERT_TRUE(waitUntil([&] { return cleared; }));
+    EXPECT_EQ(revisit(alice), "|");
+    logIn(alice, "alice");
+
+    // Deleting the identity lets go of its session and folders; a new identity sees nothing.
+    show(bob);
+    ASSERT_TRUE(finished(site.url("/account")));
+    bool removed = false;
+    remover.removeData(alice.id, [&] { removed = true; });
+    ASSERT_TRUE(waitUntil([&] { return removed; }));
+    EXPECT_EQ(engine->sessions().find(alice.id), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(AppPaths::fromEnvironment().identityDataRoot(alice.id)));
+    EXPECT_EQ(revisit(identity(site.url("/account"))), "|");
+    EXPECT_EQ(site.requestsFor("/account").back().cookie, "");
+
+    // A restart: new sessions start with the lasting cookies and storage only.
+    const BrowserProfile carol = identity(site.url("/login?carol"));
+    logIn(carol, "carol");
+    EXPECT_EQ(js("document.cookie"), "sid=carol; remember=carol");
+    hide();
+    engine = std::make_unique<WebEngine>(AppPaths::fromEnvironment(), std::make_unique<RecordingLauncher>());
+    EXPECT_EQ(revisit(carol), "remember=carol|carol");
+}
+
+// Under a C locale the pages are asked for in Chinese, never in "C".
+TEST_F(BrowserViewTest, PagesAreAskedForInChineseUnderACLocale) {
+    unsetenv("LC_ALL");
+    unsetenv("LC_MESSAGES");
+    setenv("LANG", "C", 1);
+    engine = std::make_unique<WebEngine>(AppPaths::fromEnvironment(), std::make_unique<RecordingLauncher>());
+    show(identity(site.url("/hello")));
+    ASSERT_TRUE(finished(site.url("/hello")));
+    const std::string language = site.requestsFor("/hello").back().acceptLanguage;
+    EXPECT_EQ(language.rfind("zh-CN", 0), 0u) << language;
+    std::cout << "Accept-Language: " << language << "\n";
+    EXPECT_EQ(language.find("C,"), std::string::npos) << language;
+    EXPECT_EQ(js("navigator.language"), "zh-CN");
 }
 
 // A long press offers "拷贝" and "全选" for the trimmed selection; copy puts it on the clipboard.

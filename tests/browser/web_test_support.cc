@@ -115,8 +115,9 @@ void TestSite::serve(SoupServer*, SoupServerMessage* message, const char* path, 
     GUri* uri = soup_server_message_get_uri(message);
     const char* ua = soup_message_headers_get_one(in, "User-Agent");
     const char* cookie = soup_message_headers_get_one(in, "Cookie");
+    const char* language = soup_message_headers_get_one(in, "Accept-Language");
     const char* query = g_uri_get_query(uri);
-    SiteRequest request{path, query ? query : "", ua ? ua : "", cookie ? cookie : ""};
+    SiteRequest request{path, query ? query : "", ua ? ua : "", cookie ? cookie : "", language ? language : ""};
     self->requests_.push_back(request);
 
     Response response{"<!doctype html><html><head><meta charset=utf-8></head><body></body></html>", {}};

@@ -31,6 +31,7 @@ struct SiteRequest {
     std::string query;
     std::string userAgent;
     std::string cookie;
+    std::string acceptLanguage;
 };
 
 class TestSite {

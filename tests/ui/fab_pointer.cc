@@ -43,10 +43,10 @@ bool movePointer(GtkWidget* widget, double x, double y) {
     return true;
 }
 
-void pressButton(bool down) {
+void pressButton(bool down, unsigned button) {
     Display* display = xDisplay();
     if (!display) return;
-    XTestFakeButtonEvent(display, 1, down ? True : False, CurrentTime);
+    XTestFakeButtonEvent(display, button, down ? True : False, CurrentTime);
     XFlush(display);
 }
 

@@ -9,7 +9,7 @@ namespace kivo::test {
 bool pointerAvailable();
 // Moves the pointer over (x, y) of the widget.
 bool movePointer(GtkWidget* widget, double x, double y);
-// Presses or releases the first button where the pointer is.
-void pressButton(bool down);
+// Presses or releases a button (the first unless told) where the pointer is.
+void pressButton(bool down, unsigned button = 1);
 
 }  // namespace kivo::test

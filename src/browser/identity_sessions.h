@@ -1,0 +1,42 @@
+#pragma once
+// Every identity's network session for as long as the app runs. A browser keeps the
+// cookies without an expiry (a shop's login, often) until it quits; in WebKitGTK they live
+// in the session object, so each identity keeps one: made on first use, shared by every
+// later web view of that identity, cleared with its data and let go when it is deleted.
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "browser/identity_session.h"
+#include "model/paths.h"
+#include "model/uuid.h"
+
+namespace kivo {
+
+class IdentitySessions {
+public:
+    explicit IdentitySessions(AppPaths paths) : paths_(std::move(paths)) {}
+    IdentitySessions(const IdentitySessions&) = delete;
+    IdentitySessions& operator=(const IdentitySessions&) = delete;
+
+    // The identity's session, made now if it has none yet.
+    std::shared_ptr<IdentitySession> get(const Uuid& id);
+    // The identity's session when it has one; no session is made.
+    std::shared_ptr<IdentitySession> find(const Uuid& id) const;
+    // The registry lets go of the identity's session; the session ends with the last view
+    // (or pending deletion) still holding it.
+    void release(const Uuid& id);
+    // Deletes all website data of the identity, the cookies in its session's memory too, and
+    // keeps the session for later views; without a session the identity's folders go.
+    // `done` (may be empty) runs once, whether or not it succeeded.
+    void clear(const Uuid& id, std::function<void()> done = {});
+
+    std::size_t size() const { return sessions_.size(); }
+    const AppPaths& paths() const { return paths_; }
+
+private:
+    AppPaths paths_;
+    std::map<Uuid, std::shared_ptr<IdentitySession>> sessions_;
+};
+
+}  // namespace kivo

@@ -1,0 +1,28 @@
+#pragma once
+// Short in-app notices over the main screen (an AdwToastOverlay around it): a page that
+// could not be opened says so here.
+#include <string>
+
+#include <gtkmm/box.h>
+#include <sigc++/connection.h>
+
+#include "browser/browser_bindings.h"
+
+namespace kivo {
+
+class NoticeOverlay : public Gtk::Box {
+public:
+    // Shows `content` under the notices; `content` and `bindings` must outlive the overlay.
+    NoticeOverlay(Gtk::Widget& content, BrowserBindings& bindings);
+    ~NoticeOverlay() override;
+    NoticeOverlay(const NoticeOverlay&) = delete;
+    NoticeOverlay& operator=(const NoticeOverlay&) = delete;
+
+    void showNotice(const std::string& text);
+
+private:
+    GtkWidget* overlay_ = nullptr;  // the AdwToastOverlay, a child of this box
+    sigc::connection loadFailed_;
+};
+
+}  // namespace kivo
