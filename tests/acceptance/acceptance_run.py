@@ -330,22 +330,9 @@ class App:
         return self.result_alert()
 
     def keys_and_menus(self):
-        """Ctrl+? lists the keys and Escape closes that list; the paste preview is a dialog that
-        Escape closes; the selection menu shows a readable "删除所选 N" and Escape leaves the list;
-        Ctrl+L edits the address."""
-        press_key(QUESTION, CONTROL)
-        keys = self.sheet("键盘快捷键")
-        for title in ("编辑网址", "刷新", "后退", "前进", "退出"):
-            expect(title in labels(keys), f"the keys sheet lacks {title}: {labels(keys)}")
-        press_key(ESCAPE)
-        self.wait_closed("the keys sheet", keys)
-
-        self.tap(self.main, "快捷粘贴")
-        preview = wait_for("the paste preview as a dialog", lambda: self._window_with(
-            lambda w: w.get_role_name() == "dialog" and "快捷粘贴" in header_labels(w)))
-        press_key(ESCAPE)
-        self.wait_closed("the paste preview", preview)
-
+        """The selection menu shows a readable "删除所选 N" and Escape leaves it and the list;
+        Ctrl+L edits the address; Ctrl+? lists the keys and Escape closes that list; the paste
+        preview is a dialog that Escape closes. Each sheet is gone before the next is looked for."""
         window, _ = self.open_identities()
         self.tap(window, "选择")
         self.tap_label(window, "客户 01")
@@ -365,6 +352,19 @@ class App:
         press_enter()
         wait_for("the same page again", lambda: not field.get_state_set().contains(Atspi.StateType.FOCUSED)
                  and self.page_address() == field_before)
+
+        press_key(QUESTION, CONTROL)
+        keys = self.sheet("键盘快捷键")
+        for title in ("编辑网址", "刷新", "后退", "前进", "退出"):
+            expect(title in labels(keys), f"the keys sheet lacks {title}: {labels(keys)}")
+        press_key(ESCAPE)
+        self.wait_closed("the keys sheet", keys)
+
+        self.tap(self.main, "快捷粘贴")
+        preview = wait_for("the paste preview as a dialog", lambda: self._window_with(
+            lambda w: w.get_role_name() == "dialog" and "快捷粘贴" in header_labels(w)))
+        press_key(ESCAPE)
+        self.wait_closed("the paste preview", preview)
 
     def quit(self):
         """Closes the main window, as a person ends the app."""
