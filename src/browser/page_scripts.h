@@ -1,7 +1,7 @@
 #pragma once
 // The two scripts the app runs inside an identity's page, and how their outcomes become
-// the one Chinese message the screen shows. Pure text rules; running them is
-// script_runner's job.
+// the one Chinese message the screen shows; also how any embedded script gets its values.
+// Pure text rules; running them is script_runner's job.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +34,8 @@ std::string addressResultMessage(const ScriptOutcome& outcome);
 
 // The text as the source of a double-quoted script string literal.
 std::string jsStringLiteral(std::string_view text);
+// An embedded script with its marker comment replaced by `source`.
+std::string scriptWith(std::string_view script, std::string_view marker, std::string_view source);
 // The script that puts the text into the page's smart-fill address input.
 std::string pasteIntoPageScript(std::string_view text);
 std::string pasteResultMessage(const ScriptOutcome& outcome);

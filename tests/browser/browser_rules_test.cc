@@ -21,6 +21,7 @@ TEST(Whitespace, TrimsTheWholeSetAndNothingElse) {
         {"\u200Bx\u200B", "\u200Bx\u200B"},  // zero-width space is not a space separator
         {"  例子  ", "例子"},
         {"\xff x \xfe", "\xff x \xfe"},  // bytes that are not UTF-8 stay
+        {"\xC0\xA0x\xC0\xA0", "\xC0\xA0x\xC0\xA0"},  // so does an overlong space
     };
     for (const auto& r : rows) EXPECT_EQ(trimWhitespaceAndNewlines(r.in), r.out) << r.in;
 }
