@@ -7,6 +7,7 @@
 #include <string_view>
 #include <variant>
 
+#include "browser/page_request.h"
 #include "model/records.h"
 
 namespace kivo {
@@ -24,7 +25,7 @@ using ScriptOutcome = std::variant<ScriptFailed, ScriptSettled>;
 inline constexpr const char* kPageNotReadyMessage = "页面未就绪";
 inline constexpr const char* kScriptTimeoutDescription = "请求超时";
 // Both scripts get as long as a page request before they count as failed.
-inline constexpr unsigned kPageScriptTimeoutSeconds = 60;
+inline constexpr unsigned kPageScriptTimeoutSeconds = PageRequest::kTimeout.count();
 
 // The twelve-member JSON object the shop's address API takes; "{}" if it cannot be made.
 std::string shopAddressPayload(const AddressEntry& entry);

@@ -60,7 +60,6 @@ TEST(PageRequest, NormalisesTextIntoOneURL) {
             EXPECT_FALSE(request) << r.text << " -> " << request->url;
         }
     }
-    EXPECT_EQ(PageRequest::kTimeout, std::chrono::seconds(60));
 }
 
 TEST(NavigationPolicy, SchemeTable) {
