@@ -25,7 +25,6 @@ public:
 
     const Uuid& identity() const { return identity_; }
     Coordinator& coordinator() { return *coordinator_; }
-    void setOnURLChange(URLChangeHandler onURLChange) { coordinator_->setOnURLChange(std::move(onURLChange)); }
 
     // The engine's view; null once the identity's data was removed under it.
     WebKitWebView* webView() const { return webView_ ? webView_->webView() : nullptr; }

@@ -7,7 +7,6 @@
 #include "browser/kivo_web_view.h"
 #include "browser/load_failure.h"
 #include "browser/navigation_policy.h"
-#include "browser/page_script.h"
 #include "browser/page_scripts.h"
 #include "browser/script_runner.h"
 #include "browser/web_engine.h"

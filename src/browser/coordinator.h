@@ -33,9 +33,6 @@ public:
     Coordinator(const Coordinator&) = delete;
     Coordinator& operator=(const Coordinator&) = delete;
 
-    // The callback of the current screen; later events call the one set last.
-    void setOnURLChange(URLChangeHandler onURLChange) { onURLChange_ = std::move(onURLChange); }
-
     // Starts receiving the web view's events. The coordinator does not own the view.
     void attach(KivoWebView* view);
     // The view is going away: every later operation finds it gone and does nothing.

@@ -3,4 +3,5 @@
 namespace kivo::embedded {
 extern const char* const shopAddressScript;
 extern const char* const pasteIntoPageScript;
+extern const char* const navigatorProfileScript;
 }  // namespace kivo::embedded

@@ -4,7 +4,7 @@
 #include <webkit/webkit.h>
 
 #include "browser/navigator_profile.h"
-#include "browser/page_script.h"
+#include "browser/script_runner.h"
 #include "model/text.h"
 
 namespace kivo {

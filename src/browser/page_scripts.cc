@@ -4,16 +4,11 @@
 #include <nlohmann/json.hpp>
 
 #include "browser/embedded_scripts.h"
+#include "model/text.h"
 
 namespace kivo {
 
 namespace {
-
-// Splits an embedded script at its marker: the text before and the text after.
-std::pair<std::string_view, std::string_view> aroundMarker(std::string_view script, std::string_view marker) {
-    const auto at = script.find(marker);
-    return {script.substr(0, at), script.substr(at + marker.size())};
-}
 
 // Maps an outcome: engine errors get the prefix, known codes their fixed message,
 // any other string shows as it is.
@@ -25,45 +20,6 @@ std::string resultMessage(const ScriptOutcome& outcome, const char* failurePrefi
     for (const auto& [code, message] : known)
         if (*text == code) return message;
     return *text;
-}
-
-// Decodes one code point of UTF-8 at i; a malformed byte reads as U+FFFD.
-char32_t nextScalar(std::string_view s, std::size_t& i) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    std::size_t n = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
-    if (n == 0 || i + n > s.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    char32_t cp = n == 1 ? b0 : (b0 & (0x7F >> n));
-    for (std::size_t k = 1; k < n; ++k) {
-        const auto b = static_cast<unsigned char>(s[i + k]);
-        if ((b & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    i += n;
-    return cp;
-}
-
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
 }
 
 }  // namespace
@@ -91,8 +47,7 @@ std::string shopAddressPayload(const AddressEntry& entry) {
 }
 
 std::string shopAddressScript(const AddressEntry& entry) {
-    const auto [opening, closing] = aroundMarker(embedded::shopAddressScript, "/*ADDRESS_JSON*/");
-    return std::string(opening) + shopAddressPayload(entry) + std::string(closing);
+    return scriptWith(embedded::shopAddressScript, "/*ADDRESS_JSON*/", shopAddressPayload(entry));
 }
 
 std::string addressResultMessage(const ScriptOutcome& outcome) {
@@ -100,11 +55,22 @@ std::string addressResultMessage(const ScriptOutcome& outcome) {
                          {{"OK", "已添加收货地址并设为默认"}, {"NOT_LOGIN", "当前身份未登录，请先在页面里登录后再试"}});
 }
 
+std::string scriptWith(std::string_view script, std::string_view marker, std::string_view source) {
+    const auto at = script.find(marker);
+    return std::string(script.substr(0, at)).append(source).append(script.substr(at + marker.size()));
+}
+
 std::string jsStringLiteral(std::string_view text) {
     std::string out = "\"";
     out.reserve(text.size() + 2);
     for (std::size_t i = 0; i < text.size();) {
-        const char32_t c = nextScalar(text, i);
+        char32_t c = 0;
+        const std::size_t len = decodeUtf8At(text, i, c);
+        if (len == 0) {  // a byte that is not UTF-8 cannot reach the page as itself
+            out += "\uFFFD";
+            ++i;
+            continue;
+        }
         switch (c) {
             case U'\t': out += "\\t"; break;
             case U'\n': out += "\\n"; break;
@@ -119,17 +85,17 @@ std::string jsStringLiteral(std::string_view text) {
                     std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
                     out += buf;
                 } else {
-                    appendUtf8(out, c);
+                    out += text.substr(i, len);
                 }
         }
+        i += len;
     }
     out += "\"";
     return out;
 }
 
 std::string pasteIntoPageScript(std::string_view text) {
-    const auto [opening, closing] = aroundMarker(embedded::pasteIntoPageScript, "/*TEXT_LITERAL*/");
-    return std::string(opening) + jsStringLiteral(text) + std::string(closing);
+    return scriptWith(embedded::pasteIntoPageScript, "/*TEXT_LITERAL*/", jsStringLiteral(text));
 }
 
 std::string pasteResultMessage(const ScriptOutcome& outcome) {

@@ -1,5 +1,7 @@
 #include "browser/script_runner.h"
 
+#include <memory>
+
 #include <webkit/webkit.h>
 
 namespace kivo {
@@ -23,6 +25,18 @@ struct Run {
     ~Run() { g_object_unref(cancellable); }
 };
 
+// The text of a string value; nothing for any other value. Releases the value.
+std::optional<std::string> takeString(JSCValue* value) {
+    std::optional<std::string> text;
+    if (jsc_value_is_string(value)) {
+        char* s = jsc_value_to_string(value);
+        text = s;
+        g_free(s);
+    }
+    g_object_unref(value);
+    return text;
+}
+
 ScriptOutcome outcomeOf(WebKitWebView* view, GAsyncResult* result) {
     GError* error = nullptr;
     JSCValue* value = webkit_web_view_call_async_javascript_function_finish(view, result, &error);
@@ -31,14 +45,7 @@ ScriptOutcome outcomeOf(WebKitWebView* view, GAsyncResult* result) {
         if (error) g_error_free(error);
         return failed;
     }
-    ScriptSettled settled;
-    if (jsc_value_is_string(value)) {
-        char* text = jsc_value_to_string(value);
-        settled.text = text;
-        g_free(text);
-    }
-    g_object_unref(value);
-    return settled;
+    return ScriptSettled{takeString(value)};
 }
 
 }  // namespace
@@ -69,6 +76,21 @@ void runPageScript(WebKitWebView* view, const std::string& expression, unsigned 
             delete r;
         },
         run);
+}
+
+void evaluatePageScript(WebKitWebView* view, const std::string& script,
+                        std::function<void(std::optional<std::string>)> done) {
+    using Done = std::function<void(std::optional<std::string>)>;
+    webkit_web_view_evaluate_javascript(
+        view, script.c_str(), -1, nullptr, nullptr, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<Done> done(static_cast<Done*>(data));
+            std::optional<std::string> text;
+            if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr))
+                text = takeString(value);
+            (*done)(std::move(text));
+        },
+        new Done(std::move(done)));
 }
 
 }  // namespace kivo

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "model/text.h"
+
 namespace kivo::json {
 
 namespace {
@@ -28,8 +30,9 @@ public:
                 ++i;
                 continue;
             }
-            const std::size_t len = utf8SequenceLength(s, i);
-            if (len == 0) {
+            char32_t scalar;
+            const std::size_t len = decodeUtf8At(s, i, scalar);
+            if (len == 0) {  // text that is not UTF-8 makes no document
                 failed = true;
                 return;
             }
@@ -81,26 +84,6 @@ private:
             return;
         }
         out.push_back(c);
-    }
-
-    // Length of the well-formed UTF-8 sequence at i, or 0 when it is malformed.
-    static std::size_t utf8SequenceLength(std::string_view s, std::size_t i) {
-        const auto b0 = static_cast<unsigned char>(s[i]);
-        std::size_t len;
-        std::uint32_t cp;
-        if (b0 >= 0xC2 && b0 <= 0xDF) { len = 2; cp = b0 & 0x1F; }
-        else if (b0 >= 0xE0 && b0 <= 0xEF) { len = 3; cp = b0 & 0x0F; }
-        else if (b0 >= 0xF0 && b0 <= 0xF4) { len = 4; cp = b0 & 0x07; }
-        else return 0;
-        if (i + len > s.size()) return 0;
-        for (std::size_t k = 1; k < len; ++k) {
-            const auto b = static_cast<unsigned char>(s[i + k]);
-            if ((b & 0xC0) != 0x80) return 0;
-            cp = (cp << 6) | (b & 0x3F);
-        }
-        if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF))) return 0;
-        if (cp >= 0xD800 && cp <= 0xDFFF) return 0;
-        return len;
     }
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 // The one place where identities, groups, shortcuts, addresses, the shared home
-// address and the selection live while the app runs. Observers are told before and
-// after each change of a published property; every change except to `profiles` is
-// written at once by that property's change hook, `profiles` by persist().
+// address and the selection live while the app runs. Observers are told after each
+// change of a published property, once its change hook has run: every change except to
+// `profiles` is written at once by that hook, `profiles` by persist().
 #include <optional>
 #include <set>
 #include <sigc++/signal.h>
@@ -57,7 +57,6 @@ public:
 
     // In-place edits, one notification and one hook run per call.
     template <class Edit> void editProfiles(Edit&& edit) { change(StoreProperty::profiles, [&] { edit(profiles_); }); }
-    template <class Edit> void editGroups(Edit&& edit) { change(StoreProperty::groups, [&] { edit(groups_); }); }
     template <class Edit> void editShortcuts(Edit&& edit) { change(StoreProperty::shortcuts, [&] { edit(shortcuts_); }); }
     template <class Edit> void editAddresses(Edit&& edit) { change(StoreProperty::addresses, [&] { edit(addresses_); }); }
 
@@ -82,13 +81,11 @@ public:
     const BrowserProfile* profile(const Uuid& id) const;
 
     // ---- Observation -----------------------------------------------------
-    sigc::signal<void(StoreProperty)> signalWillChange;
     sigc::signal<void(StoreProperty)> signalDidChange;
 
 private:
     template <class Mutate>
     void change(StoreProperty property, Mutate&& mutate) {
-        signalWillChange.emit(property);
         mutate();
         runHook(property);
         signalDidChange.emit(property);

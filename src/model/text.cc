@@ -1,9 +1,7 @@
 #include "model/text.h"
 
-#include <cstdio>
-
-#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 namespace kivo {
 
@@ -18,31 +16,36 @@ bool isWhitespaceOrNewline(char32_t c) {
     }
 }
 
-namespace {
-
-// Decodes the code point at `pos`; returns its length in bytes, 0 when the bytes are not UTF-8.
-std::size_t decodeAt(std::string_view s, std::size_t pos, char32_t& out) {
+std::size_t decodeUtf8At(std::string_view s, std::size_t pos, char32_t& out) {
     const auto b0 = static_cast<std::uint8_t>(s[pos]);
-    std::size_t len = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
-    if (len == 0 || pos + len > s.size()) return 0;
-    char32_t c = len == 1 ? b0 : len == 2 ? (b0 & 0x1F) : len == 3 ? (b0 & 0x0F) : (b0 & 0x07);
+    if (b0 < 0x80) {
+        out = b0;
+        return 1;
+    }
+    std::size_t len;
+    char32_t c;
+    if (b0 >= 0xC2 && b0 <= 0xDF) { len = 2; c = b0 & 0x1F; }
+    else if (b0 >= 0xE0 && b0 <= 0xEF) { len = 3; c = b0 & 0x0F; }
+    else if (b0 >= 0xF0 && b0 <= 0xF4) { len = 4; c = b0 & 0x07; }
+    else return 0;
+    if (pos + len > s.size()) return 0;
     for (std::size_t i = 1; i < len; ++i) {
         const auto b = static_cast<std::uint8_t>(s[pos + i]);
         if ((b >> 6) != 0x2) return 0;
         c = (c << 6) | (b & 0x3F);
     }
+    if ((len == 3 && c < 0x800) || (len == 4 && (c < 0x10000 || c > 0x10FFFF))) return 0;
+    if (c >= 0xD800 && c <= 0xDFFF) return 0;
     out = c;
     return len;
 }
-
-}  // namespace
 
 std::string trimWhitespaceAndNewlines(std::string_view text) {
     // Find the first and one-past-last code points that are not whitespace.
     std::size_t begin = text.size(), end = 0;
     for (std::size_t pos = 0; pos < text.size();) {
         char32_t c = 0;
-        std::size_t len = decodeAt(text, pos, c);
+        std::size_t len = decodeUtf8At(text, pos, c);
         bool space = len != 0 && isWhitespaceOrNewline(c);
         if (len == 0) len = 1;
         if (!space) {

@@ -74,7 +74,6 @@ public:
     // Where paste actions read the clipboard; until set, the clipboard is always empty.
     // `clipboard` must outlive the model.
     void setClipboard(ClipboardText& clipboard) { clipboard_ = &clipboard; }
-    ClipboardText& clipboard() { return *clipboard_; }
 
     ProfileStore& store() { return store_; }
     const ProfileStore& store() const { return store_; }
@@ -84,8 +83,8 @@ public:
     // Changes of the screen state, for the widgets to redraw.
     sigc::signal<void()> signalChanged;
 
-    // Runs `changed` after every change of the identities, groups or selection (for widgets
-    // whose files cannot see the store's header next to the browser's).
+    // Runs `changed` after every change of the identities, groups or selection: the changes
+    // that can alter which identity the screen shows and how.
     sigc::connection connectStoreChanged(std::function<void()> changed);
 
     // Any other change of the state: the edit runs, then the widgets hear of it.
@@ -226,7 +225,7 @@ public:
     void openAddressesFromShortcuts();
     void openSettingsFromShortcuts();
     // "换一个随机 UA": a new pool user agent for the current identity.
-    void redrawUserAgent();
+    void drawRandomUserAgent();
 
 private:
     ProfileStore& store_;

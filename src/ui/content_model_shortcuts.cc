@@ -98,7 +98,7 @@ void ContentModel::openSettingsFromShortcuts() {
     });
 }
 
-void ContentModel::redrawUserAgent() {
+void ContentModel::drawRandomUserAgent() {
     const BrowserProfile* shown = selectedProfile();
     if (!shown) return;
     BrowserProfile record = *shown;

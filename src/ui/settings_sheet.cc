@@ -88,7 +88,7 @@ SettingsSheet::SettingsSheet(Gtk::Window& parent, ContentModel& model)
     userAgent_.add_css_class("kivo-subtitle");
     userAgent_.set_margin(10);
     userAgent.append(userAgent_);
-    userAgent.append(*makeRowButton("换一个随机 UA", [this] { model_.redrawUserAgent(); }));
+    userAgent.append(*makeRowButton("换一个随机 UA", [this] { model_.drawRandomUserAgent(); }));
 
     appendSection(form, "说明")
         .append(*makeCaption("每个身份有自己独立的网站数据，Cookie、localStorage、IndexedDB "

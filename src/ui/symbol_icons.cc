@@ -51,10 +51,10 @@ constexpr std::string_view kFallback = "image-missing-symbolic";
 
 }  // namespace
 
-bool hasIconForSymbol(std::string_view symbol) {
-    for (const auto& [name, icon] : kTable)
-        if (name == symbol) return true;
-    return false;
+std::vector<std::string_view> knownSymbols() {
+    std::vector<std::string_view> names;
+    for (const auto& [name, icon] : kTable) names.push_back(name);
+    return names;
 }
 
 std::string iconForSymbol(std::string_view symbol) {

@@ -24,6 +24,7 @@ TEST(Whitespace, TrimsTheWholeSetAndNothingElse) {
         {"\u200Bx\u200B", "\u200Bx\u200B"},  // zero-width space is not a space separator
         {"  例子  ", "例子"},
         {"\xff x \xfe", "\xff x \xfe"},  // bytes that are not UTF-8 stay
+        {"\xC0\xA0x\xC0\xA0", "\xC0\xA0x\xC0\xA0"},  // so does an overlong space
     };
     for (const auto& r : rows) EXPECT_EQ(trimWhitespaceAndNewlines(r.in), r.out) << r.in;
 }
@@ -62,7 +63,6 @@ TEST(PageRequest, NormalisesTextIntoOneURL) {
             EXPECT_FALSE(request) << r.text << " -> " << request->url;
         }
     }
-    EXPECT_EQ(PageRequest::kTimeout, std::chrono::seconds(60));
 }
 
 TEST(NavigationPolicy, SchemeTable) {

@@ -16,6 +16,9 @@ TEST(PageScripts, JsStringLiteralEscapesPerScalar) {
         {std::string("\x01\x1f\x00", 3), R"("\u0001\u001f\u0000")"},
         {"\x7f/\u00e9\U0001F600", "\"\x7f/\u00e9\U0001F600\""},
         {"\xff", "\"\uFFFD\""},  // a malformed byte cannot reach the page as itself
+        {"\xC0\xA2", "\"\uFFFD\uFFFD\""},  // nor an overlong quote,
+        {"\xED\xA0\x80", "\"\uFFFD\uFFFD\uFFFD\""},  // a surrogate
+        {"\xF4\x90\x80\x80", "\"\uFFFD\uFFFD\uFFFD\uFFFD\""},  // or a code point past U+10FFFF
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(jsStringLiteral(in), out) << in;
 }

@@ -6,7 +6,7 @@
 #include <libsoup/soup.h>
 #include <webkit/webkit.h>
 
-#include "browser/page_script.h"
+#include "browser/script_runner.h"
 
 namespace kivo::test {
 

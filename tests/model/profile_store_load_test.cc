@@ -180,13 +180,18 @@ TEST_F(StoreLoad, DocumentsStoredAsTextCountAsDamaged) {
     EXPECT_EQ(json::decodeProfiles(*defaults->data(copies[0]))->size(), 2u);
 }
 
-TEST_F(StoreLoad, ObserversHearBeforeAndAfterEveryChange) {
+TEST_F(StoreLoad, ObserversHearEveryChangeOnceItIsWritten) {
     auto& s = launch();
-    std::vector<std::string> heard;
-    s.signalWillChange.connect([&](StoreProperty p) { heard.push_back("will" + std::to_string(int(p))); });
-    s.signalDidChange.connect([&](StoreProperty p) { heard.push_back("did" + std::to_string(int(p))); });
+    std::vector<StoreProperty> heard;
+    std::vector<std::size_t> storedAddressCounts;
+    s.signalDidChange.connect([&](StoreProperty p) {
+        heard.push_back(p);
+        if (p != StoreProperty::addresses) return;
+        const auto stored = json::decodeAddresses(defaults->data(storekeys::addresses).value_or(""));
+        storedAddressCounts.push_back(stored ? stored->size() : 0);
+    });
     s.editAddresses([](auto& list) { list.push_back(AddressEntry{Uuid::random(), "", "", "", "", "", "", ""}); });
     s.setSelectedID(s.profiles()[0].id);
-    EXPECT_EQ(heard, (std::vector<std::string>{"will5", "did5", "will4", "did4"}));
-    EXPECT_EQ(json::decodeAddresses(*defaults->data(storekeys::addresses))->size(), 1u);
+    EXPECT_EQ(heard, (std::vector{StoreProperty::addresses, StoreProperty::selectedID}));
+    EXPECT_EQ(storedAddressCounts, std::vector<std::size_t>{1});
 }

@@ -149,8 +149,10 @@ TEST(RecordsJson, EqualityIsFieldByField) {
 
 TEST(RecordsJson, TextThatIsNotUtf8CannotBeEncoded) {
     AddressEntry a;
-    a.contact = "\xe5\xbc";  // a cut-off character
-    EXPECT_FALSE(json::encode(std::vector<AddressEntry>{a}));
+    for (const char* notUtf8 : {"\xe5\xbc", "\xED\xA0\x80", "\xC0\xA2"}) {  // cut off, a surrogate, overlong
+        a.contact = notUtf8;
+        EXPECT_FALSE(json::encode(std::vector<AddressEntry>{a})) << notUtf8;
+    }
     a.contact = "张三\x01\u2028";
     EXPECT_EQ(json::decodeAddresses(*json::encode(std::vector<AddressEntry>{a}))->front(), a);
 }

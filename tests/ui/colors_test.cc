@@ -41,15 +41,10 @@ TEST(HexString, ReadsBackWhatGroupColorGives) {
     EXPECT_EQ(hexString(groupColor("#FF00FF")), "#FF00FF");
 }
 
-TEST(SymbolIcons, EveryNameTheScreensAndStoreUseHasASymbolicIcon) {
-    for (const char* symbol :
-         {"chevron.left", "chevron.right", "chevron.down", "line.horizontal.3", "arrow.clockwise", "square.on.square",
-          "plus.square.on.square", "folder", "gearshape", "trash", "pencil", "checkmark.square.fill", "square",
-          "checkmark.circle.fill", "circle", "plus.circle.fill", "house.fill", "cart.fill", "map.pin.fill",
-          "person.crop.circle.fill", "doc.on.clipboard.fill"}) {
-        EXPECT_TRUE(hasIconForSymbol(symbol)) << symbol;
+// Whether each icon is in the theme is checked with a display (main_window_test).
+TEST(SymbolIcons, KnownSymbolsDrawSymbolicIconsAndOthersTheMissingImage) {
+    for (std::string_view symbol : knownSymbols())
         EXPECT_TRUE(iconForSymbol(symbol).ends_with("-symbolic")) << symbol;
-    }
     EXPECT_EQ(iconForSymbol("no.such.symbol"), "image-missing-symbolic");
 }
 

@@ -5,6 +5,7 @@
 #include <gtkmm/icontheme.h>
 #include <webkit/webkit.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "../browser/web_test_support.h"
@@ -141,8 +142,11 @@ TEST_F(MainWindowTest, ShortcutsAndSettingsSheetsOpenShortcutsAndEditTheSharedHo
     ASSERT_NE(shortcuts, nullptr);
     const auto& builtIns = WebShortcut::defaults();
     ASSERT_EQ(shortcuts->cellCount(), builtIns.size());
+    // Every symbol the screens can ask for, and each stored built-in's, draws a themed icon.
     auto icons = Gtk::IconTheme::get_for_display(shortcuts->get_display());
-    for (const auto& s : builtIns) EXPECT_TRUE(icons->has_icon(iconForSymbol(s.symbol))) << s.symbol;
+    const auto known = knownSymbols();
+    for (std::string_view symbol : known) EXPECT_TRUE(icons->has_icon(iconForSymbol(symbol))) << symbol;
+    for (const auto& s : builtIns) EXPECT_NE(std::find(known.begin(), known.end(), s.symbol), known.end()) << s.symbol;
     EXPECT_EQ(shortcuts->urlEntry(0).get_text().raw(), homePage);  // the home shortcut shows the shared home
     EXPECT_FALSE(shortcuts->forwardButton().get_sensitive());
 

@@ -181,7 +181,7 @@ TEST_F(ShortcutsTest, ANewUserAgentIsDrawnOnlyForTheCurrentIdentity) {
     store->setSelectedID(ids[1]);
     const BrowserProfile before = *store->profile(ids[1]);
     const BrowserProfile other = *store->profile(ids[0]);
-    model->redrawUserAgent();
+    model->drawRandomUserAgent();
     BrowserProfile after = *store->profile(ids[1]);
     EXPECT_NE(std::find(UAPool::all.begin(), UAPool::all.end(), after.userAgent), UAPool::all.end());
     after.userAgent = before.userAgent;
@@ -192,7 +192,7 @@ TEST_F(ShortcutsTest, ANewUserAgentIsDrawnOnlyForTheCurrentIdentity) {
     store->setSelectedID(Uuid::random());
     ASSERT_EQ(model->selectedProfile(), nullptr);
     const auto profiles = store->profiles();
-    model->redrawUserAgent();
+    model->drawRandomUserAgent();
     EXPECT_EQ(store->profiles(), profiles);
 }
 
