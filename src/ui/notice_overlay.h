@@ -1,6 +1,6 @@
 #pragma once
-// Short in-app notices over the main screen (an AdwToastOverlay around it): a page that
-// could not be opened says so here.
+// Short in-app notices over the web area (an AdwToastOverlay around it, so they stay clear
+// of the toolbar): a page that could not be opened says so here.
 #include <string>
 
 #include <gtkmm/box.h>
@@ -12,7 +12,8 @@ namespace kivo {
 
 class NoticeOverlay : public Gtk::Box {
 public:
-    // Shows `content` under the notices; `content` and `bindings` must outlive the overlay.
+    // Shows `content` under the notices and the bindings' load failures as notices;
+    // `content` and `bindings` must outlive the overlay.
     NoticeOverlay(Gtk::Widget& content, BrowserBindings& bindings);
     ~NoticeOverlay() override;
     NoticeOverlay(const NoticeOverlay&) = delete;
