@@ -192,7 +192,8 @@ class App:
     """
 
     def __init__(self, binary, home, log):
-        env = dict(os.environ, KIVOBROWSER_HOME=home)
+        # Under the C locale, as on a machine set to no language: the app is Chinese all the same.
+        env = dict(os.environ, KIVOBROWSER_HOME=home, LANG="C", LC_ALL="C")
         self.proc = subprocess.Popen([binary], env=env, stdout=log, stderr=log)
         self.root = wait_for("the app in the accessibility tree", self._root, timeout=2 * WAIT)
         self.main = wait_for("the main window", lambda: self._window_with(lambda w: find(w, "push button", "身份")))
@@ -478,7 +479,9 @@ def run(binary, shop, clipboard, home, log):
         expect(len(requests) == 1 and logged_in_as(requests[0], "T3"), f"the shop's address API saw {requests}")
         expect("13812345678" in requests[0]["body"] and "张三" in requests[0]["body"],
                f"the shop received {requests[0]['body']}")
-        step(f"pasted, recognised and applied the address; alert: {message}")
+        language = requests[0]["headers"].get("accept-language", "")
+        expect(language.startswith("zh-CN"), f"under the C locale the shop was asked in {language!r}")
+        step(f"pasted, recognised and applied the address (asked for in {language}); alert: {message}")
 
         # A login kept in a cookie without expiry survives switching away and back.
         app.switch_to("客户 02")
