@@ -2,11 +2,14 @@
 """Acceptance run: drives the installed app the way a person does, through its
 accessibility tree (AT-SPI), against the fake shop on 127.0.0.1.
 
-On a fresh home it batch-creates 5 identities, switches to the third, logs in to the shop,
-pastes an address text, recognises and applies it, and reads the result alert; then it
-quits, starts again and finds the same identity on the same page still logged in, and the
-first identity not. Last it kills the app (SIGKILL) right after asking for a batch of 200
-and checks the next start shows all identities or the whole batch on top.
+Under the C locale, on a fresh home it batch-creates 5 identities, switches to the third,
+logs in to the shop, pastes an address text, recognises and applies it (the fields found by
+their names, the shop asked in Chinese), and reads the result alert; logs the second in
+with a cookie without expiry and finds it still logged in after switching away and back;
+drives the keys, the selection menu and the paste preview; then it quits, starts again and
+finds the same identity on the same page still logged in, and the first identity and the
+session-cookie login not. Last it kills the app (SIGKILL) right after asking for a batch of
+200 and checks the next start shows all identities or the whole batch on top.
 
 Needs a display and a session bus (scripts/test-extra-acceptance.sh gives both). Prints
 one line per step and exits non-zero at the first step that fails.
