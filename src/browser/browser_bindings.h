@@ -7,14 +7,10 @@
 
 #include <sigc++/signal.h>
 
+#include "browser/command_channel.h"
 #include "browser/nav_command.h"
 
 namespace kivo {
-
-template <typename T>
-bool sameBindingValue(const T& a, const T& b) { return a == b; }
-// Out of line: GCC 12 warns falsely about inlined comparisons of optional variants.
-bool sameBindingValue(const std::optional<NavCommand>& a, const std::optional<NavCommand>& b);
 
 template <typename T>
 class Binding {
@@ -27,7 +23,7 @@ public:
     const T& get() const { return value_; }
     // Watchers hear only real changes, as with any observed value.
     void set(const T& value) {
-        if (sameBindingValue(value, value_)) return;
+        if (value == value_) return;
         value_ = value;
         changed_.emit();
     }
@@ -44,7 +40,7 @@ struct BrowserBindings {
     Binding<double> progress;          // 0 to 1; only 0.15 and 1.0 are ever written
     Binding<bool> canGoBack;
     Binding<bool> canGoForward;
-    Binding<std::optional<NavCommand>> command;  // pending one-shot command
+    CommandChannel command;                      // one-shot commands to the view on screen
     Binding<std::string> addressResult;          // the page scripts' result message
     // A load failed before any of it was shown: the short notice to show ("无法打开 …").
     sigc::signal<void(const std::string&)> loadFailed;

@@ -39,31 +39,17 @@ BrowserView::BrowserView(const BrowserProfile& profile, BrowserBindings& binding
     coordinator_->attach(webView_.get());
     coordinator_->load(profile.launchURL());
 
-    commandChanged_ = bindings_.command.signalChanged().connect([this] { update(); });
+    // Runs a command sent before this view existed too.
+    commandKey_ = bindings_.command.take([this](const NavCommand& command) { coordinator_->execute(command); });
     dropRequested_ = engine.signalDropViews().connect([this](const Uuid& id) {
         if (id == identity_) dropWebView();
     });
-    update();  // a command set before the view existed
 }
 
 BrowserView::~BrowserView() {
-    commandChanged_.disconnect();
+    bindings_.command.release(commandKey_);
     dropRequested_.disconnect();
     dropWebView();
-    // The clearing task dies with this view; the executed command must not outlive it.
-    if (pendingClears_ > 0) bindings_.command.set(std::nullopt);
-}
-
-void BrowserView::update() {
-    const std::optional<NavCommand> command = bindings_.command.get();
-    if (!command) return;
-    // Cleared on a later turn, after the command has run.
-    ++pendingClears_;
-    tasks_.post([this] {
-        --pendingClears_;
-        bindings_.command.set(std::nullopt);
-    });
-    coordinator_->execute(*command);
 }
 
 void BrowserView::dropWebView() {

@@ -10,7 +10,6 @@
 #include "browser/browser_bindings.h"
 #include "browser/coordinator.h"
 #include "browser/kivo_web_view.h"
-#include "browser/main_loop_tasks.h"
 #include "browser/web_engine.h"
 #include "model/records.h"
 
@@ -31,17 +30,14 @@ public:
     KivoWebView* kivoWebView() const { return webView_.get(); }
 
 private:
-    void update();
     void dropWebView();
 
     Uuid identity_;
     BrowserBindings& bindings_;
     std::unique_ptr<KivoWebView> webView_;
     std::unique_ptr<Coordinator> coordinator_;
-    int pendingClears_ = 0;  // executed commands whose clearing has not run yet
-    sigc::connection commandChanged_;
+    int commandKey_ = 0;  // this view's hold on the command channel
     sigc::connection dropRequested_;
-    MainLoopTasks tasks_;
 };
 
 }  // namespace kivo

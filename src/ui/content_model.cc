@@ -71,17 +71,17 @@ void ContentModel::navigate() {
     auto result = navigateResult(bindings_.urlText.get());
     if (!result) return;
     if (result->urlText) bindings_.urlText.set(*result->urlText);
-    bindings_.command.set(result->command);
+    bindings_.command.send(result->command);
 }
 
 std::string ContentModel::hostText() const { return kivo::hostText(bindings_.urlText.get()); }
 
-void ContentModel::back() { bindings_.command.set(NavCommand{nav::Back{}}); }
+void ContentModel::back() { bindings_.command.send(NavCommand{nav::Back{}}); }
 
-void ContentModel::reload() { bindings_.command.set(NavCommand{nav::Reload{}}); }
+void ContentModel::reload() { bindings_.command.send(NavCommand{nav::Reload{}}); }
 
 void ContentModel::forward() {
-    if (bindings_.canGoForward.get()) bindings_.command.set(NavCommand{nav::Forward{}});
+    if (bindings_.canGoForward.get()) bindings_.command.send(NavCommand{nav::Forward{}});
 }
 
 void ContentModel::beginAddressEditing() {
@@ -119,7 +119,7 @@ void ContentModel::setShowPastePreview(bool show) { edit([&](ScreenState& s) { s
 
 void ContentModel::sendPageScript(const NavCommand& command) {
     bindings_.addressResult.set("");
-    bindings_.command.set(command);
+    bindings_.command.send(command);
 }
 
 // ---- Floating paste button --------------------------------------------------

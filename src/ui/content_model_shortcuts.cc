@@ -33,7 +33,7 @@ void ContentModel::openShortcut(const WebShortcut& shortcut) {
     auto url = parseAbsoluteURL(text);
     if (!url) return;
     bindings_.urlText.set(text);
-    bindings_.command.set(NavCommand{nav::LoadURL{*url}});
+    bindings_.command.send(NavCommand{nav::LoadURL{*url}});
 }
 
 TextBinding ContentModel::bindingForShortcutURL(const WebShortcut& shortcut) {
@@ -69,19 +69,19 @@ void ContentModel::useCurrentPageAsHome() {
 
 void ContentModel::shortcutsBack() {
     setShowShortcuts(false);
-    bindings_.command.set(NavCommand{nav::Back{}});
+    bindings_.command.send(NavCommand{nav::Back{}});
 }
 
 void ContentModel::shortcutsForward() {
     // The button is disabled without forward history.
     if (!bindings_.canGoForward.get()) return;
     setShowShortcuts(false);
-    bindings_.command.set(NavCommand{nav::Forward{}});
+    bindings_.command.send(NavCommand{nav::Forward{}});
 }
 
 void ContentModel::shortcutsClear() {
     setShowShortcuts(false);
-    bindings_.command.set(NavCommand{nav::Clear{}});
+    bindings_.command.send(NavCommand{nav::Clear{}});
 }
 
 void ContentModel::openAddressesFromShortcuts() {

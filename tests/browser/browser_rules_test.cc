@@ -251,14 +251,35 @@ TEST(PageMenu, ItemsFollowWhatIsUnderThePointer) {
 TEST(Bindings, WatchersHearOnlyChanges) {
     BrowserBindings b;
     int heard = 0;
-    b.command.signalChanged().connect([&] { ++heard; });
-    b.command.set(NavCommand{nav::Reload{}});
-    b.command.set(NavCommand{nav::Reload{}});
-    b.command.set(NavCommand{nav::LoadURL{"https://a.example/"}});
-    b.command.set(NavCommand{nav::LoadURL{"https://a.example/"}});
-    b.command.set(NavCommand{nav::LoadURL{"https://b.example/"}});
-    b.command.set(std::nullopt);
-    EXPECT_EQ(heard, 4);
+    b.urlText.signalChanged().connect([&] { ++heard; });
+    for (const char* text : {"https://a.example/", "https://a.example/", "https://b.example/", "", ""}) b.urlText.set(text);
+    EXPECT_EQ(heard, 3);
+}
+
+TEST(CommandChannel, EveryCommandRunsOnceInTheViewThatHoldsTheChannel) {
+    CommandChannel channel;
+    std::vector<NavCommand> watched, first, second;
+    channel.signalSent().connect([&](const NavCommand& c) { watched.push_back(c); });
+
+    channel.send(nav::LoadURL{"https://a.example/"});  // no view yet: it waits
+    const int firstKey = channel.take([&](const NavCommand& c) { first.push_back(c); });
+    channel.send(nav::Reload{});
+    channel.send(nav::Reload{});  // the same again runs again
+    // The next view takes over before the first one goes; the first letting go changes nothing.
+    const int secondKey = channel.take([&](const NavCommand& c) { second.push_back(c); });
+    channel.release(firstKey);
+    channel.send(nav::Back{});
+    channel.release(secondKey);
+    channel.send(nav::Forward{});  // waits for a view again
+
+    const std::vector<NavCommand> expectedFirst = {nav::LoadURL{"https://a.example/"}, nav::Reload{}, nav::Reload{}};
+    const std::vector<NavCommand> expectedSecond = {nav::Back{}};
+    EXPECT_EQ(first, expectedFirst);
+    EXPECT_EQ(second, expectedSecond);
+    EXPECT_EQ(watched.size(), 5u);
+    std::vector<NavCommand> third;
+    channel.take([&](const NavCommand& c) { third.push_back(c); });
+    EXPECT_EQ(third, std::vector<NavCommand>{nav::Forward{}});
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ protected:
     bool finished(const std::string& url) {
         return waitUntil([&] { return !bindings.isLoading.get() && bindings.urlText.get() == url; });
     }
-    void run(NavCommand command) { bindings.command.set(command); }
+    void run(NavCommand command) { bindings.command.send(command); }
     std::optional<std::string> js(const std::string& script) { return test::evaluate(view->webView(), script); }
 
     test::TemporaryHome home;
@@ -264,21 +264,30 @@ TEST_F(BrowserViewTest, ClearWipesDataAndShowsTheBlankPage) {
     EXPECT_EQ(site.requestsFor("/account").back().cookie, "");
 }
 
-// A command runs once, during the change, and the binding empties on a later turn.
-TEST_F(BrowserViewTest, CommandRunsOnceAndIsClearedOnALaterTurn) {
+// A command runs once, as it is sent; the same command again runs again; a command sent while
+// no view is on screen runs in the next view.
+TEST_F(BrowserViewTest, EveryCommandRunsOnceAlsoTheSameAgain) {
     show(identity(site.url("/start")));
     ASSERT_TRUE(finished(site.url("/start")));
 
-    run(nav::Back{});  // nothing to go back to
-    EXPECT_EQ(bindings.command.get(), NavCommand{nav::Back{}});
-    ASSERT_TRUE(waitUntil([&] { return !bindings.command.get(); }));
-    EXPECT_FALSE(bindings.canGoBack.get());
-    EXPECT_EQ(bindings.urlText.get(), site.url("/start"));
-
     run(nav::LoadURL{site.url("/once")});
     ASSERT_TRUE(finished(site.url("/once")));
-    EXPECT_FALSE(bindings.command.get());
     EXPECT_EQ(site.requestsFor("/once").size(), 1u);
+    run(nav::Back{});
+    ASSERT_TRUE(finished(site.url("/start")));
+
+    // The same command again runs again (the channel's own test sends two in one turn).
+    const std::size_t before = site.requestsFor("/start").size();
+    for (int i = 1; i <= 2; ++i) {
+        run(nav::Reload{});
+        ASSERT_TRUE(waitUntil([&] { return site.requestsFor("/start").size() == before + i && !bindings.isLoading.get(); }));
+    }
+
+    // Sent while no view is on screen: it runs in the next one.
+    hide();
+    run(nav::LoadURL{site.url("/waited")});
+    show(identity(site.url("/start")));
+    ASSERT_TRUE(finished(site.url("/waited")));
 }
 
 TEST_F(BrowserViewTest, BackAndForwardFollowTheHistory) {

@@ -46,17 +46,14 @@ protected:
             << bindings.urlText.get();
     }
     void open(const std::string& url) {
-        bindings.command.set(nav::LoadURL{url});
+        bindings.command.send(nav::LoadURL{url});
         ASSERT_TRUE(waitUntil([&] { return !bindings.isLoading.get() && bindings.urlText.get() == url; }, kPatience))
             << bindings.urlText.get();
     }
     // Runs the command and waits for its one message.
     std::string resultOf(NavCommand command) {
-        // The previous command is cleared a turn after it ran; an equal one set before
-        // that would not count as a change.
-        EXPECT_TRUE(waitUntil([&] { return !bindings.command.get(); }, kPatience));
         bindings.addressResult.set("");
-        bindings.command.set(std::move(command));
+        bindings.command.send(command);
         EXPECT_TRUE(waitUntil([&] { return !bindings.addressResult.get().empty(); }, kPatience));
         return bindings.addressResult.get();
     }

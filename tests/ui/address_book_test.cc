@@ -168,7 +168,7 @@ TEST_F(AddressBookTest, ABlankAddressIsFilledInTheEditorAndSubmittedOnlyWhenAppl
     EXPECT_EQ(blank, (AddressEntry{blank.id, "", "", "", "", "", "", "公司"}));
     EXPECT_NE(blank.id, store->addresses().front().id);
     EXPECT_FALSE(model->state().showPasteConfirm);  // it opens nothing
-    EXPECT_FALSE(model->bindings().command.get());
+    EXPECT_FALSE(sent->last());
 
     bool dismissed = false;
     AddressEditorModel editor = storedAddressEditor(*model, blank, [&] { dismissed = true; });
@@ -182,7 +182,7 @@ TEST_F(AddressBookTest, ABlankAddressIsFilledInTheEditorAndSubmittedOnlyWhenAppl
     const AddressEntry filled{blank.id, "李四", "13900000000", "", "", "", "南路1号", "公司"};
     EXPECT_EQ(store->addresses().back(), filled);
     EXPECT_EQ(reloaded().back(), filled);
-    EXPECT_EQ(model->bindings().command.get(), NavCommand{nav::AddAddress{filled}});
+    EXPECT_EQ(sent->last(), NavCommand{nav::AddAddress{filled}});
     EXPECT_EQ(model->bindings().addressResult.get(), "");  // the answer opens the alert anew
     EXPECT_FALSE(model->state().showAddresses);
     EXPECT_TRUE(dismissed);
@@ -219,7 +219,7 @@ TEST_F(AddressBookTest, ApplyingAnAddressRemovedMeanwhileStoresNothingAndSubmits
     EXPECT_EQ(contacts(), (std::vector<std::string>{"乙"}));
     AddressEntry expected = list[0];
     expected.contact = "改过";
-    EXPECT_EQ(model->bindings().command.get(), NavCommand{nav::AddAddress{expected}});
+    EXPECT_EQ(sent->last(), NavCommand{nav::AddAddress{expected}});
 }
 
 TEST_F(AddressBookTest, DeletingSeveralPositionsRemovesExactlyThose) {
@@ -249,7 +249,7 @@ TEST_F(AddressBookTest, TheConfirmationSheetFindsTheFirstAddressWithThePastedId)
     model->savePastedAddress(makeAddress("无处可存"));
     EXPECT_EQ(store->addresses(), list);
     model->applyPastedAddress();  // nothing to submit; the sheets close
-    EXPECT_FALSE(model->bindings().command.get());
+    EXPECT_FALSE(sent->last());
     EXPECT_FALSE(model->state().showAddresses);
 
     auto repeated = list;
@@ -292,7 +292,7 @@ TEST_F(AddressBookTest, ConfirmingAPastedAddress) {
     EXPECT_EQ(applied.label, "学校");
     EXPECT_EQ(applied.contact, "张三");
     EXPECT_EQ(reloaded().back(), applied);
-    EXPECT_EQ(model->bindings().command.get(), NavCommand{nav::AddAddress{applied}});
+    EXPECT_EQ(sent->last(), NavCommand{nav::AddAddress{applied}});
     EXPECT_FALSE(model->state().showPasteConfirm);
     EXPECT_FALSE(model->state().showAddresses);
     EXPECT_EQ(store->addresses().size(), 3u);

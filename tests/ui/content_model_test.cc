@@ -30,19 +30,19 @@ TEST_F(ScreenTest, SubmittingTheFieldLeavesEditingAndNavigates) {
     EXPECT_FALSE(model->state().addressEditing);
     EXPECT_FALSE(model->state().addressFocused);
     EXPECT_EQ(model->bindings().urlText.get(), "https://www.bing.com/search?q=iphone%20case");
-    EXPECT_EQ(model->bindings().command.get(), NavCommand{nav::LoadURL{"https://www.bing.com/search?q=iphone%20case"}});
+    EXPECT_EQ(sent->last(), NavCommand{nav::LoadURL{"https://www.bing.com/search?q=iphone%20case"}});
     EXPECT_EQ(model->hostText(), "www.bing.com");
 
-    model->bindings().command.set(std::nullopt);
+    sent->list.clear();
     model->bindings().urlText.set("  ");
     model->navigate();
-    EXPECT_FALSE(model->bindings().command.get());
+    EXPECT_FALSE(sent->last());
     EXPECT_EQ(model->hostText(), "搜索或输入网址");
 
     model->back();
-    EXPECT_EQ(model->bindings().command.get(), NavCommand{nav::Back{}});
+    EXPECT_EQ(sent->last(), NavCommand{nav::Back{}});
     model->reload();
-    EXPECT_EQ(model->bindings().command.get(), NavCommand{nav::Reload{}});
+    EXPECT_EQ(sent->last(), NavCommand{nav::Reload{}});
 }
 
 TEST_F(ScreenTest, ANewResultMessageOpensTheAlertOnce) {

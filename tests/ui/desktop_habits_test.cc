@@ -62,21 +62,13 @@ TEST_F(KeyCommandTest, ActOnTheScreenAndForwardNeedsHistory) {
     EXPECT_TRUE(model->state().addressEditing);
     EXPECT_TRUE(model->state().addressFocused);
 
-    std::vector<NavCommand> sent;
-    model->bindings().command.signalChanged().connect([&] {
-        if (model->bindings().command.get()) sent.push_back(*model->bindings().command.get());
-    });
     EXPECT_TRUE(runKeyCommand(KeyCommand::reload, *model));
     EXPECT_TRUE(runKeyCommand(KeyCommand::forward, *model));  // no forward history: nothing sent
-    model->bindings().command.set(std::nullopt);
     EXPECT_TRUE(runKeyCommand(KeyCommand::back, *model));
-    model->bindings().command.set(std::nullopt);
     model->bindings().canGoForward.set(true);
     EXPECT_TRUE(runKeyCommand(KeyCommand::forward, *model));
-    ASSERT_EQ(sent.size(), 3u);
-    EXPECT_TRUE(std::holds_alternative<nav::Reload>(sent[0]));
-    EXPECT_TRUE(std::holds_alternative<nav::Back>(sent[1]));
-    EXPECT_TRUE(std::holds_alternative<nav::Forward>(sent[2]));
+    const std::vector<NavCommand> expected = {nav::Reload{}, nav::Back{}, nav::Forward{}};
+    EXPECT_EQ(sent->list, expected);
     // The window's own commands are not the model's.
     EXPECT_FALSE(runKeyCommand(KeyCommand::quit, *model));
     EXPECT_FALSE(runKeyCommand(KeyCommand::showShortcuts, *model));

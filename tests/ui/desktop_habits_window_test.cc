@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "../browser/sent_commands.h"
 #include "../browser/web_test_support.h"
 #include "model/profile_store.h"
 #include "ui/address_book_sheet.h"
@@ -136,10 +137,8 @@ TEST_F(DesktopHabitsTest, TheGroupColourIsPickedInsideTheWindowInChinese) {
 
 TEST_F(DesktopHabitsTest, KeysDriveTheMainWindowAndEscapeClosesTheSheetOnTop) {
     window = openWindow();
-    std::vector<NavCommand> sent;
-    model->bindings().command.signalChanged().connect([&] {
-        if (model->bindings().command.get()) sent.push_back(*model->bindings().command.get());
-    });
+    test::SentCommands sentCommands(model->bindings().command);
+    const std::vector<NavCommand>& sent = sentCommands.list;
     auto press = [&](Gtk::Widget& w, const char* accelerator) {
         EXPECT_TRUE(probe::activateShortcut(w, accelerator)) << accelerator;
         test::drainMainLoop();
@@ -151,9 +150,7 @@ TEST_F(DesktopHabitsTest, KeysDriveTheMainWindowAndEscapeClosesTheSheetOnTop) {
     press(*window, "F6");
     EXPECT_TRUE(model->state().addressEditing);
     press(*window, "F5");
-    ASSERT_TRUE(waitUntil([&] { return !model->bindings().command.get(); }));
     press(*window, "<Control>r");
-    ASSERT_TRUE(waitUntil([&] { return !model->bindings().command.get(); }));
     press(*window, "<Alt>Left");
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_TRUE(std::holds_alternative<nav::Reload>(sent[0]));

@@ -47,7 +47,7 @@ TEST_F(NoticeWindowTest, APageThatCannotBeOpenedIsNamedInANotice) {
     ASSERT_TRUE(waitUntil([&] { return probe::lastURL(store, ids[0]) == homePage; }, test::kWindowPatience));
 
     const std::string refused = "http://127.0.0.1:" + std::to_string(test::closedPort()) + "/";
-    model->bindings().command.set(NavCommand{nav::LoadURL{refused}});
+    model->bindings().command.send(NavCommand{nav::LoadURL{refused}});
     const std::string prefix = "无法打开 127.0.0.1：";
     GtkLabel* notice = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (notice = labelStartingWith(GTK_WIDGET(window->gobj()), prefix)) != nullptr; },

@@ -97,7 +97,7 @@ TEST_F(PasteTest, PastingSendsTheCapturedTextAsItWasRead) {
 
     model->pasteFromPreview();
     EXPECT_FALSE(model->state().showPastePreview);
-    EXPECT_EQ(model->bindings().command.get(), NavCommand{nav::PasteClipboard{captured}});
+    EXPECT_EQ(sent->last(), NavCommand{nav::PasteClipboard{captured}});
     EXPECT_EQ(model->bindings().addressResult.get(), "");  // so the page's answer opens the alert
 }
 
@@ -110,7 +110,7 @@ TEST_F(PasteTest, SettingsClosesThePreviewThenOpensTheSettings) {
     model->openSettingsFromPastePreview();
     watch.disconnect();
     EXPECT_EQ(seen, (std::vector<std::pair<bool, bool>>{{false, false}, {false, true}}));
-    EXPECT_FALSE(model->bindings().command.get());
+    EXPECT_FALSE(sent->last());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "../browser/sent_commands.h"
 #include "../model/test_support.h"
 #include "model/defaults_store.h"
 #include "model/profile_store.h"
@@ -26,8 +27,10 @@ protected:
         defaults = std::make_unique<DefaultsStore>(dir / "defaults.sqlite3");
         store = std::make_unique<ProfileStore>(*defaults, remover);
         model = std::make_unique<ContentModel>(*store, *defaults, remover);
+        sent = std::make_unique<SentCommands>(model->bindings().command);
     }
     void TearDown() override {
+        sent.reset();
         model.reset();
         store.reset();
         defaults.reset();
@@ -58,6 +61,7 @@ protected:
     std::unique_ptr<DefaultsStore> defaults;
     std::unique_ptr<ProfileStore> store;
     std::unique_ptr<ContentModel> model;
+    std::unique_ptr<SentCommands> sent;  // the commands the model sent, in order
 };
 
 }  // namespace kivo::test

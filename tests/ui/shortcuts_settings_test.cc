@@ -62,7 +62,7 @@ TEST_F(ShortcutsTest, OpeningAShortcutClosesTheSheetAndLoadsItsCompletedAddress)
         {"home", "", std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
-        model->bindings().command.set(std::nullopt);
+        sent->list.clear();
         model->bindings().urlText.set("typed");
         model->setShowShortcuts(true);
         WebShortcut s = shortcut(c.id);
@@ -76,9 +76,9 @@ TEST_F(ShortcutsTest, OpeningAShortcutClosesTheSheetAndLoadsItsCompletedAddress)
         EXPECT_FALSE(model->state().showShortcuts) << c.address;
         EXPECT_EQ(model->bindings().urlText.get(), c.urlText.value_or("typed")) << c.address;
         if (c.load)
-            EXPECT_EQ(model->bindings().command.get(), NavCommand{nav::LoadURL{*c.load}}) << c.address;
+            EXPECT_EQ(sent->last(), NavCommand{nav::LoadURL{*c.load}}) << c.address;
         else
-            EXPECT_FALSE(model->bindings().command.get()) << c.address;
+            EXPECT_FALSE(sent->last()) << c.address;
     }
 }
 
@@ -159,22 +159,22 @@ TEST_F(ShortcutsTest, TheSheetsButtonsCloseItAndSendTheirCommand) {
     model->bindings().canGoForward.set(true);
     for (const auto& c : cases) {
         model->edit([](ScreenState& s) { s = ScreenState{}; });
-        model->bindings().command.set(std::nullopt);
+        sent->list.clear();
         model->setShowShortcuts(true);
         (model.get()->*c.action)();
         EXPECT_FALSE(model->state().showShortcuts) << c.name;
-        EXPECT_EQ(model->bindings().command.get(), c.command) << c.name;
+        EXPECT_EQ(sent->last(), c.command) << c.name;
         EXPECT_EQ(model->state().showAddresses, c.addresses) << c.name;
         EXPECT_EQ(model->state().showSettings, c.settings) << c.name;
     }
 
     // Without forward history "前进" is disabled: nothing happens.
     model->bindings().canGoForward.set(false);
-    model->bindings().command.set(std::nullopt);
+    sent->list.clear();
     model->setShowShortcuts(true);
     model->shortcutsForward();
     EXPECT_TRUE(model->state().showShortcuts);
-    EXPECT_FALSE(model->bindings().command.get());
+    EXPECT_FALSE(sent->last());
 }
 
 TEST_F(ShortcutsTest, ANewUserAgentIsDrawnOnlyForTheCurrentIdentity) {
