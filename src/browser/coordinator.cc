@@ -4,6 +4,7 @@
 
 #include "browser/external_app_consent.h"
 #include "browser/external_app_rule.h"
+#include "browser/glib_handles.h"
 #include "browser/kivo_web_view.h"
 #include "browser/load_failure.h"
 #include "browser/navigation_policy.h"
@@ -67,9 +68,8 @@ void Coordinator::load(const std::string& text) {
 void Coordinator::loadRequest(const PageRequest& request) {
     WebKitWebView* web = webView();
     if (!web) return;
-    WebKitURIRequest* uriRequest = webkit_uri_request_new(request.url.c_str());
-    webkit_web_view_load_request(web, uriRequest);
-    g_object_unref(uriRequest);
+    auto uriRequest = GObjectHandle<WebKitURIRequest>::adopt(webkit_uri_request_new(request.url.c_str()));
+    webkit_web_view_load_request(web, uriRequest.get());
     // The engine has no per-request timeout: stop what has not finished in time.
     tasks_.cancel(timeout_);
     timeout_ = tasks_.postAfter(PageRequest::kTimeout, [this] {

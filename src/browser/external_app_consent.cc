@@ -2,6 +2,8 @@
 
 #include <adwaita.h>
 
+#include "browser/glib_handles.h"
+
 namespace kivo {
 
 namespace {
@@ -22,13 +24,14 @@ void askToOpenExternally(GtkWidget* anchor, const ExternalAppPrompt& prompt, std
     adw_message_dialog_set_close_response(message, kCancelResponse);
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
 
+    // The handler owns `open` until the dialog's signal handler is destroyed with it.
     using Open = std::function<void()>;
     g_signal_connect_data(
         dialog, "response",
         G_CALLBACK(+[](AdwMessageDialog*, const char* response, gpointer data) {
             if (g_strcmp0(response, kOpenResponse) == 0) (*static_cast<Open*>(data))();
         }),
-        new Open(std::move(open)), +[](gpointer data, GClosure*) { delete static_cast<Open*>(data); },
+        AsyncState<Open>(std::move(open)).release(), +[](gpointer data, GClosure*) { AsyncState<Open>::take(data); },
         GConnectFlags(0));
     gtk_window_present(GTK_WINDOW(dialog));
 }

@@ -1,9 +1,10 @@
 #pragma once
 // Small owners for GLib objects and for the state an asynchronous GIO call carries to its
-// callback, so that neither is freed by hand.
+// callback, so that neither is freed by hand; and the one way a failed call is logged.
 #include <memory>
 #include <utility>
 
+#include <gio/gio.h>
 #include <glib-object.h>
 
 namespace kivo {
@@ -53,5 +54,11 @@ public:
 private:
     std::unique_ptr<State> state_;
 };
+
+// Logs the error of a failed call as "<what>: <message>"; a call cancelled on purpose is
+// not a failure and is not logged. Nothing happens without an error.
+inline void warnFailure(const char* what, const GError* error) {
+    if (error && !g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) g_warning("%s: %s", what, error->message);
+}
 
 }  // namespace kivo

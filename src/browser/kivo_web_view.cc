@@ -27,20 +27,16 @@ WebKitUserContentManager* contentFor(const std::string& userAgent) {
 
 KivoWebView::KivoWebView(WebKitNetworkSession* session, const std::string& userAgent) {
     // Settings of its own: a shared one would carry one identity's user agent to another.
-    WebKitSettings* settings = webkit_settings_new();
-    webkit_settings_set_user_agent(settings, userAgent.c_str());
-    webkit_settings_set_enable_javascript(settings, TRUE);
-    webkit_settings_set_enable_back_forward_navigation_gestures(settings, TRUE);
-    WebKitUserContentManager* content = contentFor(userAgent);
-    view_ = WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW,
-                                                           "network-session", session,
-                                                           "settings", settings,
-                                                           "user-content-manager", content,
-                                                           nullptr)));
-    g_object_unref(settings);
-    g_object_unref(content);
+    auto settings = GObjectHandle<WebKitSettings>::adopt(webkit_settings_new());
+    webkit_settings_set_user_agent(settings.get(), userAgent.c_str());
+    webkit_settings_set_enable_javascript(settings.get(), TRUE);
+    webkit_settings_set_enable_back_forward_navigation_gestures(settings.get(), TRUE);
+    auto content = GObjectHandle<WebKitUserContentManager>::adopt(contentFor(userAgent));
+    view_ = GObjectHandle<WebKitWebView>::adopt(WEBKIT_WEB_VIEW(g_object_ref_sink(
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", session, "settings", settings.get(),
+                     "user-content-manager", content.get(), nullptr))));
 
-    GtkWidget* widget = GTK_WIDGET(view_);
+    GtkWidget* widget = GTK_WIDGET(view_.get());
     gtk_widget_set_hexpand(widget, TRUE);
     gtk_widget_set_vexpand(widget, TRUE);
     gtk_box_append(GTK_BOX(gobj()), widget);
@@ -48,20 +44,19 @@ KivoWebView::KivoWebView(WebKitNetworkSession* session, const std::string& userA
     set_vexpand(true);
 
     buildMenu();
-    g_signal_connect(view_, "context-menu", G_CALLBACK(&KivoWebView::onContextMenu), this);
+    g_signal_connect(view_.get(), "context-menu", G_CALLBACK(&KivoWebView::onContextMenu), this);
 }
 
 KivoWebView::~KivoWebView() {
-    g_signal_handlers_disconnect_by_data(view_, this);
+    g_signal_handlers_disconnect_by_data(view_.get(), this);
     // The engine may keep the last menu's actions a while: they must not reach this view.
     for (const auto& m : menuActions_) g_signal_handlers_disconnect_by_data(m.action.get(), this);
     // WebKitGTK keeps the web process of the last closed view running, and no later view
     // (another identity, another session) can use it: end it with its view.
-    webkit_web_view_terminate_web_process(view_);
+    webkit_web_view_terminate_web_process(view_.get());
     menu_.unparent();
-    gtk_box_remove(GTK_BOX(gobj()), GTK_WIDGET(view_));
-    g_object_unref(view_);
-}
+    gtk_box_remove(GTK_BOX(gobj()), GTK_WIDGET(view_.get()));
+}  // the view goes with the last member
 
 void KivoWebView::buildMenu() {
     copyButton_.set_has_frame(false);
@@ -104,7 +99,7 @@ void KivoWebView::resignFocus() { chineseMenuActive_ = false; }
 void KivoWebView::presentChineseMenu(double x, double y, const std::string& text) {
     lastSelectedText_ = text;
     chineseMenuActive_ = true;
-    gtk_widget_grab_focus(GTK_WIDGET(view_));
+    gtk_widget_grab_focus(GTK_WIDGET(view_.get()));
     menu_.set_pointing_to(Gdk::Rectangle(static_cast<int>(x), static_cast<int>(y), 1, 1));
     menu_.popup();
 }
@@ -115,7 +110,7 @@ void KivoWebView::copyChinese() {
 }
 
 void KivoWebView::selectAllChinese() {
-    evaluatePageScript(view_, kSelectAllScript, [this, alive = tasks_.lifetime()](std::optional<std::string> text) {
+    evaluatePageScript(view_.get(), kSelectAllScript, [this, alive = tasks_.lifetime()](std::optional<std::string> text) {
         if (alive.expired()) return;
         lastSelectedText_ = text.value_or("");
     });
@@ -126,7 +121,7 @@ void KivoWebView::copySelection() {
         copyChinese();
         return;
     }
-    evaluatePageScript(view_, kReadSelectionScript, [this, alive = tasks_.lifetime()](std::optional<std::string> text) {
+    evaluatePageScript(view_.get(), kReadSelectionScript, [this, alive = tasks_.lifetime()](std::optional<std::string> text) {
         if (alive.expired()) return;
         lastSelectedText_ = trimWhitespaceAndNewlines(text.value_or(""));
         copyChinese();
@@ -140,9 +135,9 @@ void KivoWebView::activateMenuItem(PageMenuItem item, GVariant* parameter) {
     case PageMenuItem::CopyLink: copyLink(g_variant_get_string(parameter, nullptr)); break;
     case PageMenuItem::Copy: copySelection(); break;
     case PageMenuItem::SelectAll: selectAllChinese(); break;
-    case PageMenuItem::Back: webkit_web_view_go_back(view_); break;
-    case PageMenuItem::Forward: webkit_web_view_go_forward(view_); break;
-    case PageMenuItem::Reload: webkit_web_view_reload(view_); break;
+    case PageMenuItem::Back: webkit_web_view_go_back(view_.get()); break;
+    case PageMenuItem::Forward: webkit_web_view_go_forward(view_.get()); break;
+    case PageMenuItem::Reload: webkit_web_view_reload(view_.get()); break;
     default: break;  // the engine's own editing items
     }
 }
@@ -154,8 +149,8 @@ int KivoWebView::onContextMenu(WebKitWebView*, void* menu, void* hitTest, KivoWe
     context.onLink = webkit_hit_test_result_context_is_link(hit);
     context.hasSelection = webkit_hit_test_result_context_is_selection(hit);
     context.inTextField = webkit_hit_test_result_context_is_editable(hit);
-    context.canGoBack = webkit_web_view_can_go_back(self->view_);
-    context.canGoForward = webkit_web_view_can_go_forward(self->view_);
+    context.canGoBack = webkit_web_view_can_go_back(self->view_.get());
+    context.canGoForward = webkit_web_view_can_go_forward(self->view_.get());
     context.selectionMenuActive = self->chineseMenuActive_;
 
     webkit_context_menu_remove_all(contextMenu);

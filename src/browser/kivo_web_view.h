@@ -30,7 +30,7 @@ public:
     KivoWebView(WebKitNetworkSession* session, const std::string& userAgent);
     ~KivoWebView() override;
 
-    WebKitWebView* webView() const { return view_; }
+    WebKitWebView* webView() const { return view_.get(); }
 
     const std::string& lastSelectedText() const { return lastSelectedText_; }
     bool chineseMenuActive() const { return chineseMenuActive_; }
@@ -50,7 +50,7 @@ private:
     void activateMenuItem(PageMenuItem item, GVariant* parameter);
     void resignFocus();
 
-    WebKitWebView* view_ = nullptr;
+    GObjectHandle<WebKitWebView> view_;  // released after the menu and its buttons
     std::string lastSelectedText_;
     bool chineseMenuActive_ = false;
 

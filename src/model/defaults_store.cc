@@ -171,7 +171,10 @@ double DefaultsStore::number(std::string_view key, double fallback) const {
 }
 
 bool DefaultsStore::put(std::string_view key, Kind kind, const void* bytes, std::size_t size, double number) {
-    if (!upsert_) return false;
+    if (!upsert_) {
+        lastWriteError_ = "no database to write to";
+        return false;
+    }
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     switch (kind) {
         case Kind::text: sqlite3_bind_text64(upsert_, 2, static_cast<const char*>(bytes), size, SQLITE_STATIC, SQLITE_UTF8); break;
@@ -179,9 +182,14 @@ bool DefaultsStore::put(std::string_view key, Kind kind, const void* bytes, std:
         case Kind::integer: sqlite3_bind_int64(upsert_, 2, static_cast<sqlite3_int64>(number)); break;
         case Kind::real: sqlite3_bind_double(upsert_, 2, number); break;
     }
-    const bool ok = sqlite3_step(upsert_) == SQLITE_DONE;
-    sqlite3_reset(upsert_);
-    sqlite3_clear_bindings(upsert_);
+    return step(upsert_);
+}
+
+bool DefaultsStore::step(sqlite3_stmt* write) {
+    const bool ok = sqlite3_step(write) == SQLITE_DONE;
+    if (!ok) lastWriteError_ = sqlite3_errmsg(db_);
+    sqlite3_reset(write);
+    sqlite3_clear_bindings(write);
     return ok;
 }
 
@@ -199,12 +207,12 @@ bool DefaultsStore::setBoolean(std::string_view key, bool value) { return put(ke
 bool DefaultsStore::setNumber(std::string_view key, double value) { return put(key, Kind::real, nullptr, 0, value); }
 
 bool DefaultsStore::remove(std::string_view key) {
-    if (!delete_) return false;
+    if (!delete_) {
+        lastWriteError_ = "no database to write to";
+        return false;
+    }
     sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    const bool ok = sqlite3_step(delete_) == SQLITE_DONE;
-    sqlite3_reset(delete_);
-    sqlite3_clear_bindings(delete_);
-    return ok;
+    return step(delete_);
 }
 
 }  // namespace kivo

@@ -44,6 +44,9 @@ public:
     bool setBoolean(std::string_view key, bool value);
     bool setNumber(std::string_view key, double value);
 
+    // Why the last failed write failed, in the database's words (empty before any failure).
+    const std::string& lastWriteError() const { return lastWriteError_; }
+
     const std::filesystem::path& file() const { return file_; }
     // Where a damaged database was moved at start-up, if it was.
     const std::optional<std::filesystem::path>& movedAside() const { return movedAside_; }
@@ -55,6 +58,8 @@ private:
     void close();
     bool put(std::string_view key, Kind kind, const void* bytes, std::size_t size, double number);
     sqlite3_stmt* prepare(const char* sql) const;
+    // Runs a bound write statement and resets it; records the reason when it fails.
+    bool step(sqlite3_stmt* write);
 
     std::filesystem::path file_;
     std::optional<std::filesystem::path> movedAside_;
@@ -62,6 +67,7 @@ private:
     mutable sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
+    std::string lastWriteError_;
 };
 
 // "20261215T082240Z": the current UTC time, as used in the names of damaged copies.

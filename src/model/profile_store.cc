@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "model/json_documents.h"
 #include "model/text.h"
@@ -10,8 +11,8 @@ namespace kivo {
 
 namespace {
 template <class Record>
-void storeDocument(DefaultsStore& defaults, const char* key, const std::vector<Record>& list) {
-    defaults.setData(key, json::encode(list));  // a failed encoding removes the key
+bool storeDocument(DefaultsStore& defaults, const char* key, const std::vector<Record>& list) {
+    return defaults.setData(key, json::encode(list));  // a failed encoding removes the key
 }
 }  // namespace
 
@@ -112,20 +113,43 @@ void ProfileStore::setAddresses(std::vector<AddressEntry> list) {
 void ProfileStore::runHook(StoreProperty property) {
     switch (property) {
         case StoreProperty::profiles: break;  // written by persist() only
-        case StoreProperty::groups: storeDocument(defaults_, storekeys::groups, groups_); break;
-        case StoreProperty::shortcuts: storeDocument(defaults_, storekeys::shortcuts, shortcuts_); break;
-        case StoreProperty::addresses: storeDocument(defaults_, storekeys::addresses, addresses_); break;
-        case StoreProperty::homeURL: defaults_.setString(storekeys::home, homeURL_); break;
-        case StoreProperty::selectedID:
-            defaults_.setString(storekeys::selected,
-                                selectedID_ ? std::optional<std::string>(selectedID_->toString()) : std::nullopt);
-            break;
+        case StoreProperty::groups: write(storekeys::groups); break;
+        case StoreProperty::shortcuts: write(storekeys::shortcuts); break;
+        case StoreProperty::addresses: write(storekeys::addresses); break;
+        case StoreProperty::homeURL: write(storekeys::home); break;
+        case StoreProperty::selectedID: write(storekeys::selected); break;
     }
 }
 
-void ProfileStore::persist() {
-    // A failed encoding leaves the stored document as it was.
-    if (auto document = json::encode(profiles_)) defaults_.setData(storekeys::profiles, document);
+void ProfileStore::persist() { write(storekeys::profiles); }
+
+bool ProfileStore::writeDocument(const std::string& key) {
+    if (key == storekeys::profiles) {
+        // A failed encoding leaves the stored document as it was.
+        auto document = json::encode(profiles_);
+        return !document || defaults_.setData(storekeys::profiles, document);
+    }
+    if (key == storekeys::groups) return storeDocument(defaults_, storekeys::groups, groups_);
+    if (key == storekeys::shortcuts) return storeDocument(defaults_, storekeys::shortcuts, shortcuts_);
+    if (key == storekeys::addresses) return storeDocument(defaults_, storekeys::addresses, addresses_);
+    if (key == storekeys::home) return defaults_.setString(storekeys::home, homeURL_);
+    if (key == storekeys::selected)
+        return defaults_.setString(storekeys::selected, selectedID_ ? std::optional<std::string>(selectedID_->toString())
+                                                                    : std::nullopt);
+    return true;
+}
+
+void ProfileStore::write(const char* key) {
+    const bool wasFailing = writesFailing();
+    if (writeDocument(key)) {
+        unwritten_.erase(key);
+        // Writes go through again: store what the failed ones left behind, as it is now.
+        for (auto it = unwritten_.begin(); it != unwritten_.end();)
+            it = writeDocument(*it) ? unwritten_.erase(it) : std::next(it);
+    } else {
+        unwritten_.insert(key);
+    }
+    if (writesFailing() != wasFailing) signalWritesFailing.emit(writesFailing());
 }
 
 // ---- Operations -------------------------------------------------------------

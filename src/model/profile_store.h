@@ -2,7 +2,9 @@
 // The one place where identities, groups, shortcuts, addresses, the shared home
 // address and the selection live while the app runs. Observers are told after each
 // change of a published property, once its change hook has run: every change except to
-// `profiles` is written at once by that hook, `profiles` by persist().
+// `profiles` is written at once by that hook, `profiles` by persist(). A document whose
+// write fails is kept in memory and written again, as it is then, with the next write
+// that goes through.
 #include <optional>
 #include <set>
 #include <sigc++/signal.h>
@@ -83,6 +85,16 @@ public:
     // ---- Observation -----------------------------------------------------
     sigc::signal<void(StoreProperty)> signalDidChange;
 
+    // Whether some document's last write failed and it still waits to be written.
+    bool writesFailing() const { return !unwritten_.empty(); }
+    // The keys of those documents.
+    const std::set<std::string>& unwrittenKeys() const { return unwritten_; }
+    // Emitted with true when a write fails while none was failing, and with false once
+    // every document whose write failed has been written.
+    sigc::signal<void(bool)> signalWritesFailing;
+    // Why the last failed write failed, in the database's words.
+    const std::string& lastWriteError() const { return defaults_.lastWriteError(); }
+
 private:
     template <class Mutate>
     void change(StoreProperty property, Mutate&& mutate) {
@@ -91,6 +103,10 @@ private:
         signalDidChange.emit(property);
     }
     void runHook(StoreProperty property);
+    // Writes the document under `key` from its value in memory; true when it was stored.
+    bool writeDocument(const std::string& key);
+    // Writes one document and, when that goes through, every document still unwritten.
+    void write(const char* key);
     void load();
     // Keeps a copy of a stored document that cannot be used, before it is replaced.
     void keepDamagedCopy(const char* key);
@@ -105,6 +121,7 @@ private:
     std::vector<WebShortcut> shortcuts_;
     std::optional<Uuid> selectedID_;
     std::vector<AddressEntry> addresses_;
+    std::set<std::string> unwritten_;  // keys whose last write failed
 };
 
 }  // namespace kivo

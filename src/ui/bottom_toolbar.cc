@@ -4,6 +4,7 @@
 
 #include <gtkmm/eventcontrollerfocus.h>
 #include <gtkmm/root.h>
+#include <sigc++/adaptors/track_obj.h>
 
 #include "ui/address_bar.h"
 #include "ui/content_model.h"
@@ -105,8 +106,9 @@ BottomToolbar::BottomToolbar(ContentModel& model)
     append(*identities_);
 
     auto& b = model_.bindings();
-    b.urlText.signalChanged().connect([this] { refresh(); });
-    b.canGoBack.signalChanged().connect([this] { refresh(); });
+    // The bindings outlive the bar: these end with it.
+    b.urlText.signalChanged().connect(sigc::track_obj([this] { refresh(); }, *this));
+    b.canGoBack.signalChanged().connect(sigc::track_obj([this] { refresh(); }, *this));
     fitToWindowWidth(390);
     refresh();
 }

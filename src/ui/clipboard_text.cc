@@ -2,6 +2,8 @@
 
 #include <gdk/gdk.h>
 
+#include "browser/glib_handles.h"
+
 namespace kivo {
 
 namespace {
@@ -12,8 +14,12 @@ struct PendingRead {
 };
 
 void finishRead(GObject* source, GAsyncResult* result, gpointer data) {
-    std::unique_ptr<PendingRead> pending(static_cast<PendingRead*>(data));
-    char* text = gdk_clipboard_read_text_finish(GDK_CLIPBOARD(source), result, nullptr);
+    auto pending = AsyncState<PendingRead>::take(data);
+    g_autoptr(GError) error = nullptr;
+    char* text = gdk_clipboard_read_text_finish(GDK_CLIPBOARD(source), result, &error);
+    // A clipboard without text is no failure: it reads as nothing.
+    if (error && !g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NOT_SUPPORTED))
+        warnFailure("Reading the clipboard failed", error);
     std::optional<std::string> value;
     if (text) value = std::string(text);
     g_free(text);
@@ -31,8 +37,8 @@ void DisplayClipboardText::read(Done done) {
         done(std::nullopt);
         return;
     }
-    auto* pending = new PendingRead{alive_, std::move(done)};
-    gdk_clipboard_read_text_async(gdk_display_get_clipboard(display), nullptr, finishRead, pending);
+    gdk_clipboard_read_text_async(gdk_display_get_clipboard(display), nullptr, finishRead,
+                                  AsyncState<PendingRead>(PendingRead{alive_, std::move(done)}).release());
 }
 
 }  // namespace kivo

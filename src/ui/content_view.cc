@@ -1,5 +1,8 @@
 #include "ui/content_view.h"
 
+#include <glib.h>
+
+#include "model/profile_store.h"
 #include "ui/content_model.h"
 
 namespace kivo {
@@ -30,6 +33,15 @@ ContentView::ContentView(ContentModel& model, WebEngine& engine)
     connections_.push_back(b.isLoading.signalChanged().connect([this] { refreshProgress(); }));
     connections_.push_back(b.progress.signalChanged().connect([this] { refreshProgress(); }));
     connections_.push_back(model_.connectStoreChanged([this] { showSelectedIdentity(); }));
+    // Once per spell of failing writes, including one that began while the store loaded.
+    const auto writesFailing = [this](bool failing) {
+        if (!failing) return;
+        g_warning("Settings could not be written and will be written again: %s",
+                  model_.store().lastWriteError().c_str());
+        notices_->showNotice(kWritesFailingNotice);
+    };
+    connections_.push_back(model_.store().signalWritesFailing.connect(writesFailing));
+    if (model_.store().writesFailing()) writesFailing(true);
     model_.appear();
     showSelectedIdentity();
     refreshProgress();

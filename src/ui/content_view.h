@@ -20,6 +20,8 @@ class ContentModel;
 class WebEngine;
 
 inline constexpr const char* kNoIdentityHint = "点右下角方块新建一个独立身份";
+// Shown once when settings stop being written; the store writes them when it can again.
+inline constexpr const char* kWritesFailingNotice = "未能保存更改，将在可写时重试";
 
 class ContentView : public Gtk::Box {
 public:

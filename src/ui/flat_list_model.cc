@@ -63,18 +63,17 @@ void kivo_flat_list_model_init(KivoFlatListModel* self) { self->entries = new st
 
 namespace kivo {
 
-FlatListModel::FlatListModel() : object_(G_OBJECT(g_object_new(kivo_flat_list_model_get_type(), nullptr))) {}
+FlatListModel::FlatListModel()
+    : object_(GObjectHandle<GObject>::adopt(G_OBJECT(g_object_new(kivo_flat_list_model_get_type(), nullptr)))) {}
 
-FlatListModel::~FlatListModel() { g_object_unref(object_); }
-
-GListModel* FlatListModel::model() const { return G_LIST_MODEL(object_); }
+GListModel* FlatListModel::model() const { return G_LIST_MODEL(object_.get()); }
 
 const std::vector<ListEntry>& FlatListModel::entries() const {
-    return *reinterpret_cast<KivoFlatListModel*>(object_)->entries;
+    return *reinterpret_cast<KivoFlatListModel*>(object_.get())->entries;
 }
 
 void FlatListModel::replace(std::vector<ListEntry> entries) {
-    auto& current = *reinterpret_cast<KivoFlatListModel*>(object_)->entries;
+    auto& current = *reinterpret_cast<KivoFlatListModel*>(object_.get())->entries;
     const std::size_t common = std::min(current.size(), entries.size());
     std::size_t prefix = 0;
     while (prefix < common && current[prefix] == entries[prefix]) ++prefix;

@@ -6,6 +6,8 @@
 
 #include <gio/gio.h>
 
+#include "browser/glib_handles.h"
+
 #include "ui/identity_list.h"
 
 namespace kivo {
@@ -13,7 +15,6 @@ namespace kivo {
 class FlatListModel {
 public:
     FlatListModel();
-    ~FlatListModel();
     FlatListModel(const FlatListModel&) = delete;
     FlatListModel& operator=(const FlatListModel&) = delete;
 
@@ -25,7 +26,7 @@ public:
     static const ListEntry& entryOf(gpointer item);
 
 private:
-    GObject* object_;
+    GObjectHandle<GObject> object_;
 };
 
 }  // namespace kivo

@@ -80,7 +80,7 @@ IdentityListSheet::IdentityListSheet(Gtk::Window& parent, ContentModel& model)
         item->set_activatable(entry.kind == ListEntry::Kind::row || entry.kind == ListEntry::Kind::button);
         if (auto* row = dynamic_cast<IdentityListRow*>(item->get_child())) row->bind(entry);
     });
-    auto selection = Gtk::NoSelection::create(Glib::wrap(G_LIST_MODEL(g_object_ref(entries_.model()))));
+    auto selection = Gtk::NoSelection::create(Glib::wrap(entries_.model(), /*take_copy=*/true));
     listView_ = Gtk::make_managed<Gtk::ListView>(selection, factory);
     listView_->set_single_click_activate(true);
     listView_->signal_activate().connect([this](guint position) { activate(position); });

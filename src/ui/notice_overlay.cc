@@ -2,6 +2,8 @@
 
 #include <adwaita.h>
 
+#include <sigc++/adaptors/track_obj.h>
+
 namespace kivo {
 
 NoticeOverlay::NoticeOverlay(Gtk::Widget& content, BrowserBindings& bindings) {
@@ -12,11 +14,11 @@ NoticeOverlay::NoticeOverlay(Gtk::Widget& content, BrowserBindings& bindings) {
     gtk_widget_set_vexpand(overlay_, TRUE);
     adw_toast_overlay_set_child(ADW_TOAST_OVERLAY(overlay_), content.gobj());
     gtk_box_append(gobj(), overlay_);
-    loadFailed_ = bindings.loadFailed.connect([this](const std::string& notice) { showNotice(notice); });
+    // Ends with the overlay.
+    bindings.loadFailed.connect(sigc::track_obj([this](const std::string& notice) { showNotice(notice); }, *this));
 }
 
 NoticeOverlay::~NoticeOverlay() {
-    loadFailed_.disconnect();
     // The content belongs to the window, not to the overlay.
     adw_toast_overlay_set_child(ADW_TOAST_OVERLAY(overlay_), nullptr);
     gtk_box_remove(gobj(), overlay_);

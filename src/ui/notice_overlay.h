@@ -4,7 +4,6 @@
 #include <string>
 
 #include <gtkmm/box.h>
-#include <sigc++/connection.h>
 
 #include "browser/browser_bindings.h"
 
@@ -23,7 +22,6 @@ public:
 
 private:
     GtkWidget* overlay_ = nullptr;  // the AdwToastOverlay, a child of this box
-    sigc::connection loadFailed_;
 };
 
 }  // namespace kivo

@@ -6,6 +6,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/window.h>
 
+#include "browser/glib_handles.h"
 #include "ui/content_model.h"
 #include "ui/fab_position.h"
 #include "ui/widget_support.h"
@@ -26,13 +27,13 @@ PasteFab::PasteFab(ContentModel& model) : model_(model) {
     // Every press starts the drag, and its end alone decides between a tap and a move: the
     // button's own click would also fire when a drag ends over it, so it hears no pointer.
     // The keyboard still activates the button as a tap.
-    GListModel* controllers = gtk_widget_observe_controllers(GTK_WIDGET(gobj()));
-    for (guint i = 0; i < g_list_model_get_n_items(controllers); ++i) {
-        auto* controller = static_cast<GtkEventController*>(g_list_model_get_item(controllers, i));
-        if (GTK_IS_GESTURE_CLICK(controller)) gtk_event_controller_set_propagation_phase(controller, GTK_PHASE_NONE);
-        g_object_unref(controller);
+    auto controllers = GObjectHandle<GListModel>::adopt(gtk_widget_observe_controllers(GTK_WIDGET(gobj())));
+    for (guint i = 0; i < g_list_model_get_n_items(controllers.get()); ++i) {
+        auto controller = GObjectHandle<GtkEventController>::adopt(
+            static_cast<GtkEventController*>(g_list_model_get_item(controllers.get(), i)));
+        if (GTK_IS_GESTURE_CLICK(controller.get()))
+            gtk_event_controller_set_propagation_phase(controller.get(), GTK_PHASE_NONE);
     }
-    g_object_unref(controllers);
     drag_ = Gtk::GestureDrag::create();
     drag_->signal_drag_begin().connect([this](double x, double y) {
         if (!overlay_ || !translate_coordinates(*overlay_, x, y, startX_, startY_)) startX_ = startY_ = 0.0;

@@ -1,7 +1,7 @@
 // A store that can no longer write under the running app: the disk refuses more bytes, or
 // another program holds the database's write lock. The app keeps working on what it shows,
 // a start during the fault reads what was stored before it, and once writes work again the
-// next change is stored.
+// next change is stored, together with every change whose write failed.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 
 #include <memory>
+#include <set>
 
 #include "../model/test_support.h"
 #include "app_launch.h"
@@ -162,6 +163,68 @@ TEST_P(WriteFailure, TheAppGoesOnAndTheNextStartReadsWhatWasStoredBefore) {
     }
     ASSERT_TRUE(app.store.profile(edited));
     EXPECT_EQ(app.store.profile(edited)->name, "老王好了");
+}
+
+TEST_P(WriteFailure, ChangesWhoseWritesFailedAreStoredWithTheNextWriteThatGoesThrough) {
+    const auto database = test::pathsIn(dir).defaultsFile;
+    auto fault = GetParam().make();
+    std::vector<IdentityGroup> groups;
+    std::vector<WebShortcut> shortcuts;
+    Uuid renamed;
+    {
+        AppLaunch app(dir);
+        renamed = app.store.profiles().front().id;
+        fault->begin(database);
+        if (HasFatalFailure()) return;
+        app.store.addGroup("旅行", "#FF9500");
+        app.store.editShortcuts([](auto& list) { list.front().title = "改过的捷径"; });
+        app.store.addGroup("工作", "#34C759");  // the groups document again, still failing
+        EXPECT_EQ(app.store.unwrittenKeys(),
+                  (std::set<std::string>{storekeys::groups, storekeys::shortcuts}));
+        groups = app.store.groups();
+        shortcuts = app.store.shortcuts();
+
+        fault->end();
+        // A change of another document goes through, and takes the failed ones along.
+        app.model.editIdentity(renamed);
+        app.model.editName(renamed, "恢复后");
+        EXPECT_THAT(app.store.unwrittenKeys(), testing::IsEmpty());
+    }
+
+    AppLaunch app(dir);
+    EXPECT_EQ(app.store.groups(), groups);
+    EXPECT_EQ(app.store.groups().back().name, "工作");
+    EXPECT_EQ(app.store.shortcuts(), shortcuts);
+    EXPECT_EQ(app.store.shortcuts().front().title, "改过的捷径");
+    EXPECT_EQ(app.store.profile(renamed)->name, "恢复后");
+}
+
+TEST_P(WriteFailure, TheStoreSaysOnceThatWritesFailAndOnceThatTheyWorkAgain) {
+    const auto paths = test::pathsIn(dir);
+    auto fault = GetParam().make();
+    DefaultsStore defaults(paths.defaultsFile);
+    DirectoryDataRemover remover(paths);
+    ProfileStore store(defaults, remover);
+    std::vector<bool> said;
+    store.signalWritesFailing.connect([&](bool failing) { said.push_back(failing); });
+    EXPECT_FALSE(store.writesFailing());
+
+    fault->begin(paths.defaultsFile);
+    if (HasFatalFailure()) return;
+    store.addGroup("一", "#FF3B30");
+    EXPECT_TRUE(store.writesFailing());
+    EXPECT_FALSE(store.lastWriteError().empty());
+    store.addGroup("二", "#FF3B30");
+    store.setSelectedID(store.profiles().front().id);
+    store.persist();
+    EXPECT_EQ(said, std::vector<bool>{true});
+
+    fault->end();
+    store.persist();
+    EXPECT_FALSE(store.writesFailing());
+    EXPECT_EQ(said, (std::vector<bool>{true, false}));
+    store.addGroup("三", "#FF3B30");
+    EXPECT_EQ(said, (std::vector<bool>{true, false}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
