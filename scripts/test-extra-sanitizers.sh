@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the unit tests that need no display (records, settings database, identity store,
-# address parser and its tool) with AddressSanitizer and UndefinedBehaviorSanitizer in
+# address parser and its tool, browser rules, screen models) with AddressSanitizer and UndefinedBehaviorSanitizer in
 # build-asan/ (or $KIVO_ASAN_DIR) and runs them once; any sanitizer report fails the run.
 # Every report aborts its process (-fno-sanitize-recover=all, halt_on_error), so the test
 # fails; ASan reports also go to files and UBSan's text is searched for in all test output,
@@ -10,7 +10,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 out=${KIVO_ASAN_DIR:-$root/build-asan}
 flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 
-# Debug: no optimiser time in the build; the web engine and the screens stay out.
+# Debug: no optimiser time in the build; the web engine and the GTK screens stay out.
 cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Debug \
   -DKIVO_BUILD_UI=OFF -DKIVO_BUILD_BENCH=OFF -DKIVO_BUILD_TESTS=ON \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \

@@ -1,10 +1,8 @@
 // The rules behind the desktop habits, without a display: the batch count as typed, colours
-// typed by hand, and the keyboard shortcuts' table and commands.
+// typed by hand, and the keyboard shortcuts' commands (their keys as GTK reads them are in
+// key_accelerator_test.cc).
 #include <gtest/gtest.h>
 
-#include <gtk/gtk.h>
-
-#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -33,26 +31,6 @@ TEST(CustomColor, TakesSixHexDigitsWithOrWithoutTheSign) {
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(customColorHex(text), expected) << text;
     for (const NamedColor& preset : kGroupPalette) EXPECT_EQ(customColorHex(preset.hex), preset.hex);
-}
-
-TEST(KeyboardShortcuts, EveryKeyParsesAndNoneIsBoundTwice) {
-    std::set<std::string> seen;
-    for (const KeyboardShortcut& shortcut : kKeyboardShortcuts) {
-        EXPECT_FALSE(shortcut.title.empty());
-        std::string all(shortcut.accelerators);
-        std::size_t start = 0;
-        while (start < all.size()) {
-            std::size_t end = all.find(' ', start);
-            if (end == std::string::npos) end = all.size();
-            const std::string accelerator = all.substr(start, end - start);
-            guint key = 0;
-            GdkModifierType mods{};
-            EXPECT_TRUE(gtk_accelerator_parse(accelerator.c_str(), &key, &mods)) << accelerator;
-            EXPECT_NE(key, 0u) << accelerator;
-            EXPECT_TRUE(seen.insert(std::to_string(key) + "/" + std::to_string(mods)).second) << accelerator;
-            start = end + 1;
-        }
-    }
 }
 
 using KeyCommandTest = test::ScreenTest;
