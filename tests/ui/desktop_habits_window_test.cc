@@ -240,9 +240,17 @@ TEST_F(DesktopHabitsTest, BatchCountKeepsItsValueAndTheListReopensAtTheTop) {
     EXPECT_EQ(count.get_value_as_int(), 40);
     EXPECT_EQ(count.get_text().raw(), "40");
 
-    // Created from the list's batch button at its end; the list opens again at its top.
+    // Created from the list's batch button at its end, which a tap makes the list's anchor;
+    // the list opens again at its top.
     IdentityListSheet* list = window->identityList();
     ASSERT_NE(list, nullptr);
+    const auto& entries = list->entries();
+    guint button = 0;
+    while (button < entries.size() &&
+           !(entries[button].kind == ListEntry::Kind::button && entries[button].button == ListButton::batchCreate))
+        ++button;
+    ASSERT_LT(button, entries.size());
+    gtk_widget_activate_action(GTK_WIDGET(list->listView().gobj()), "list.scroll-to-item", "u", button);
     model->createBatch();
     ASSERT_TRUE(waitUntil([&] { return window->identityList() == nullptr && window->sheet("batch") == nullptr; }));
     model->setShowIdentities(true);
