@@ -1,5 +1,7 @@
 #include "browser/kivo_web_view.h"
 
+#include <optional>
+
 #include <gtkmm/eventcontrollerfocus.h>
 #include <webkit/webkit.h>
 
@@ -21,6 +23,17 @@ WebKitUserContentManager* contentFor(const std::string& userAgent) {
         webkit_user_script_unref(script);
     }
     return content;
+}
+
+// The engine's editing action behind a text-field item of the page menu; none for the others.
+std::optional<WebKitContextMenuAction> fieldStockAction(PageMenuItem item) {
+    switch (item) {
+    case PageMenuItem::FieldCut: return WEBKIT_CONTEXT_MENU_ACTION_CUT;
+    case PageMenuItem::FieldCopy: return WEBKIT_CONTEXT_MENU_ACTION_COPY;
+    case PageMenuItem::FieldPaste: return WEBKIT_CONTEXT_MENU_ACTION_PASTE;
+    case PageMenuItem::FieldSelectAll: return WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL;
+    default: return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -157,27 +170,16 @@ int KivoWebView::onContextMenu(WebKitWebView*, void* menu, void* hitTest, KivoWe
     for (PageMenuItem item : pageMenuItems(context)) {
         const char* label = pageMenuLabel(item);
         WebKitContextMenuItem* entry = nullptr;
-        switch (item) {
-        case PageMenuItem::FieldCut:
-            entry = webkit_context_menu_item_new_from_stock_action_with_label(WEBKIT_CONTEXT_MENU_ACTION_CUT, label);
-            break;
-        case PageMenuItem::FieldCopy:
-            entry = webkit_context_menu_item_new_from_stock_action_with_label(WEBKIT_CONTEXT_MENU_ACTION_COPY, label);
-            break;
-        case PageMenuItem::FieldPaste:
-            entry = webkit_context_menu_item_new_from_stock_action_with_label(WEBKIT_CONTEXT_MENU_ACTION_PASTE, label);
-            break;
-        case PageMenuItem::FieldSelectAll:
-            entry = webkit_context_menu_item_new_from_stock_action_with_label(WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL, label);
-            break;
-        default:
+        if (auto stock = fieldStockAction(item)) {
+            // The engine's own editing actions, under our Chinese labels.
+            entry = webkit_context_menu_item_new_from_stock_action_with_label(*stock, label);
+        } else {
             for (const auto& m : self->menuActions_) {
                 if (m.item != item) continue;
                 const char* link = webkit_hit_test_result_get_link_uri(hit);
                 GVariant* target = item == PageMenuItem::CopyLink ? g_variant_new_string(link ? link : "") : nullptr;
                 entry = webkit_context_menu_item_new_from_gaction(G_ACTION(m.action.get()), label, target);
             }
-            break;
         }
         if (entry) webkit_context_menu_append(contextMenu, entry);
     }

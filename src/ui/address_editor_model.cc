@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "address/region_check.h"
 
 namespace kivo {
 
@@ -11,7 +10,10 @@ bool canApplyAddress(const AddressEntry& address) {
 }
 
 std::string regionWarning(const AddressEntry& address) {
-    const RegionCheck check = checkRegions(address.province, address.city, address.area);
+    return regionWarning(checkRegions(address.province, address.city, address.area));
+}
+
+std::string regionWarning(const RegionCheck& check) {
     std::string names;
     for (const auto& [flagged, name] : {std::pair{check.province, "省"}, {check.city, "市"}, {check.area, "区"}}) {
         if (!flagged) continue;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "address/region_check.h"
 #include "model/records.h"
 
 namespace kivo {
@@ -18,6 +19,8 @@ bool canApplyAddress(const AddressEntry& address);
 // but not a place of the national division table: "省、区：未在全国行政区划中找到，请核对"; empty
 // when every filled region is confirmed.
 std::string regionWarning(const AddressEntry& address);
+// The same note for a check already made.
+std::string regionWarning(const RegionCheck& check);
 
 // The editor's seven text fields, in the order they are shown.
 struct AddressEditorField {

@@ -2,7 +2,6 @@
 
 #include <gtkmm/label.h>
 
-#include "address/region_check.h"
 #include "ui/form_parts.h"
 #include "ui/widget_support.h"
 
@@ -77,7 +76,7 @@ void AddressEditorView::refresh() {
         else
             gtk_widget_remove_css_class(row, "error");
     }
-    const std::string note = regionWarning(a);
+    const std::string note = regionWarning(check);
     regionNote_.set_text(note);
     regionNote_.set_visible(!note.empty());
 }

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "model/text.h"
+
 namespace kivo {
 
 namespace {
@@ -58,13 +60,12 @@ std::string hexString(const Rgba& color) {
 }
 
 std::optional<std::string> customColorHex(std::string_view text) {
-    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
-    if (!text.empty() && text.front() == '#') text.remove_prefix(1);
-    if (text.size() != 6) return std::nullopt;
+    const std::string trimmed = trimWhitespaceAndNewlines(text);
+    std::string_view digits = trimmed;
+    if (!digits.empty() && digits.front() == '#') digits.remove_prefix(1);
+    if (digits.size() != 6) return std::nullopt;
     std::string hex = "#";
-    for (char c : text) {
+    for (char c : digits) {
         if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
         if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return std::nullopt;
         hex.push_back(c);

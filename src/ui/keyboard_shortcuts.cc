@@ -1,8 +1,21 @@
 #include "ui/keyboard_shortcuts.h"
 
+#include <algorithm>
+
 #include "ui/content_model.h"
 
 namespace kivo {
+
+std::vector<std::string_view> acceleratorsOf(const KeyboardShortcut& shortcut) {
+    std::vector<std::string_view> out;
+    std::string_view rest = shortcut.accelerators;
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find(' '), rest.size());
+        if (end > 0) out.push_back(rest.substr(0, end));
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    return out;
+}
 
 bool runKeyCommand(KeyCommand command, ContentModel& model) {
     switch (command) {

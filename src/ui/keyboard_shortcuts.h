@@ -3,6 +3,7 @@
 // Chinese names the shortcuts window lists them under.
 #include <array>
 #include <string_view>
+#include <vector>
 
 namespace kivo {
 
@@ -24,6 +25,9 @@ inline constexpr std::array<KeyboardShortcut, 6> kKeyboardShortcuts = {{
     {KeyCommand::quit, "<Control>q", "退出"},
     {KeyCommand::showShortcuts, "<Control>question", "键盘快捷键"},
 }};
+
+// Each accelerator of a shortcut, in the order written.
+std::vector<std::string_view> acceleratorsOf(const KeyboardShortcut& shortcut);
 
 // Runs the commands that act on the screen model; quitting and the shortcuts window belong
 // to the window and are not handled here (false).

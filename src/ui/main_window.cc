@@ -79,37 +79,32 @@ void MainWindow::bindKeys() {
     // Before the page sees them, as in other browsers.
     keys->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
     for (const KeyboardShortcut& shortcut : kKeyboardShortcuts) {
-        const std::string accelerators(shortcut.accelerators);
-        std::size_t start = 0;
-        while (start < accelerators.size()) {
-            std::size_t end = accelerators.find(' ', start);
-            if (end == std::string::npos) end = accelerators.size();
-            const KeyCommand command = shortcut.command;
-            auto action = Gtk::CallbackAction::create([this, command](Gtk::Widget&, const Glib::VariantBase&) {
-                if (command == KeyCommand::quit)
-                    close();  // the app quits when its window closes
-                else if (command == KeyCommand::showShortcuts)
-                    showKeyboardShortcuts();
-                else
-                    runKeyCommand(command, model_);
-                return true;
-            });
-            keys->add_shortcut(
-                Gtk::Shortcut::create(Gtk::ShortcutTrigger::parse_string(accelerators.substr(start, end - start)), action));
-            start = end + 1;
-        }
+        const KeyCommand command = shortcut.command;
+        auto action = Gtk::CallbackAction::create([this, command](Gtk::Widget&, const Glib::VariantBase&) {
+            if (command == KeyCommand::quit)
+                close();  // the app quits when its window closes
+            else if (command == KeyCommand::showShortcuts)
+                showKeyboardShortcuts();
+            else
+                runKeyCommand(command, model_);
+            return true;
+        });
+        for (std::string_view accelerator : acceleratorsOf(shortcut))
+            keys->add_shortcut(Gtk::Shortcut::create(Gtk::ShortcutTrigger::parse_string(std::string(accelerator)), action));
     }
     add_controller(keys);
 }
 
+void MainWindow::closeLater(std::unique_ptr<SheetWindow> leaving) {
+    // Hidden now, destroyed on a later turn: the click that closed it may still be running in it.
+    leaving->set_visible(false);
+    tasks_.post([leaving = std::shared_ptr<SheetWindow>(std::move(leaving))] {});
+}
+
 void MainWindow::showKeyboardShortcuts() {
     if (keyboardShortcuts_) return;
-    keyboardShortcuts_ = std::make_shared<KeyboardShortcutsSheet>(*this, [this] {
-        if (!keyboardShortcuts_) return;
-        // Destroyed on a later turn: the click that closed it may still be running inside it.
-        std::shared_ptr<SheetWindow> leaving = std::move(keyboardShortcuts_);
-        leaving->set_visible(false);
-        tasks_.post([leaving] {});
+    keyboardShortcuts_ = std::make_unique<KeyboardShortcutsSheet>(*this, [this] {
+        if (keyboardShortcuts_) closeLater(std::move(keyboardShortcuts_));
     });
     keyboardShortcuts_->present();
 }
@@ -134,10 +129,9 @@ void MainWindow::sync() {
             open.emplace(name, std::unique_ptr<SheetWindow>(made));
             made->present();
         } else if (!wanted && it != open.end()) {
-            std::shared_ptr<SheetWindow> leaving(it->second.release());
+            std::unique_ptr<SheetWindow> leaving = std::move(it->second);
             open.erase(it);
-            leaving->set_visible(false);
-            tasks_.post([leaving] {});
+            closeLater(std::move(leaving));
         }
     };
     ContentModel& m = model_;

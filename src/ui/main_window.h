@@ -39,12 +39,13 @@ private:
     void syncAlert();
     void bindKeys();
     void showKeyboardShortcuts();
+    void closeLater(std::unique_ptr<SheetWindow> leaving);
 
     ContentModel& model_;
     std::unique_ptr<ContentView> content_;
     std::unique_ptr<Sheets> sheets_;
     GtkWidget* alert_ = nullptr;
-    std::shared_ptr<SheetWindow> keyboardShortcuts_;
+    std::unique_ptr<SheetWindow> keyboardShortcuts_;
     MainLoopTasks tasks_;
     sigc::connection stateChanged_;
 };

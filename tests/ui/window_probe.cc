@@ -61,30 +61,42 @@ bool waitForFrames(Gtk::Widget& window) {
     return drawn;
 }
 
-void saveScreenshot(Gtk::Window& window, const std::string& name) {
-    GtkWidget* widget = GTK_WIDGET(window.gobj());
-    const int width = gtk_widget_get_width(widget);
-    const int height = gtk_widget_get_height(widget);
-    GdkPaintable* paintable = gtk_widget_paintable_new(widget);
-    GskRenderNode* node = nullptr;
-    // A busy machine may not have drawn the window yet: give it a few more frames.
-    for (int attempt = 0; attempt < 5 && !node; ++attempt) {
-        if (attempt > 0) waitForFrames(window);
-        GtkSnapshot* snapshot = gtk_snapshot_new();
-        gdk_paintable_snapshot(paintable, GDK_SNAPSHOT(snapshot), width, height);
-        node = gtk_snapshot_free_to_node(snapshot);
+namespace {
+
+// What the window (or popover) shows now, drawn by its own renderer; null when it has not
+// drawn anything yet.
+GdkTexture* renderNow(GtkWidget* native) {
+    const int width = gtk_widget_get_width(native);
+    const int height = gtk_widget_get_height(native);
+    if (width <= 0 || height <= 0) return nullptr;
+    GdkPaintable* paintable = gtk_widget_paintable_new(native);
+    GtkSnapshot* snapshot = gtk_snapshot_new();
+    gdk_paintable_snapshot(paintable, GDK_SNAPSHOT(snapshot), width, height);
+    GskRenderNode* node = gtk_snapshot_free_to_node(snapshot);
+    GdkTexture* texture = nullptr;
+    if (node) {
+        const graphene_rect_t bounds = GRAPHENE_RECT_INIT(0, 0, static_cast<float>(width), static_cast<float>(height));
+        texture = gsk_renderer_render_texture(gtk_native_get_renderer(GTK_NATIVE(native)), node, &bounds);
+        gsk_render_node_unref(node);
     }
-    if (!node) g_object_unref(paintable);
-    ASSERT_NE(node, nullptr) << name;
-    GskRenderer* renderer = gtk_native_get_renderer(GTK_NATIVE(widget));
-    const graphene_rect_t bounds = GRAPHENE_RECT_INIT(0, 0, static_cast<float>(width), static_cast<float>(height));
-    GdkTexture* texture = gsk_renderer_render_texture(renderer, node, &bounds);
+    g_object_unref(paintable);
+    return texture;
+}
+
+}  // namespace
+
+void saveScreenshot(Gtk::Window& window, const std::string& name) {
+    GdkTexture* texture = nullptr;
+    // A busy machine may not have drawn the window yet: give it a few more frames.
+    for (int attempt = 0; attempt < 5 && !texture; ++attempt) {
+        if (attempt > 0) waitForFrames(window);
+        texture = renderNow(GTK_WIDGET(window.gobj()));
+    }
+    ASSERT_NE(texture, nullptr) << name;
     const std::filesystem::path dir = KIVO_TEST_ARTIFACTS;
     std::filesystem::create_directories(dir);
     EXPECT_TRUE(gdk_texture_save_to_png(texture, (dir / name).c_str())) << name;
     g_object_unref(texture);
-    gsk_render_node_unref(node);
-    g_object_unref(paintable);
 }
 
 namespace {
@@ -99,35 +111,27 @@ struct Pixels {
 Pixels partPixels(Gtk::Widget& native, Gtk::Widget& part) {
     Pixels out;
     GtkWidget* widget = native.gobj();
-    const int width = gtk_widget_get_width(widget);
-    const int height = gtk_widget_get_height(widget);
     graphene_rect_t box;
-    if (width <= 0 || height <= 0 || !gtk_widget_compute_bounds(part.gobj(), widget, &box)) return out;
-    GdkPaintable* paintable = gtk_widget_paintable_new(widget);
-    GtkSnapshot* snapshot = gtk_snapshot_new();
-    gdk_paintable_snapshot(paintable, GDK_SNAPSHOT(snapshot), width, height);
-    GskRenderNode* node = gtk_snapshot_free_to_node(snapshot);
-    if (node) {
-        const graphene_rect_t bounds = GRAPHENE_RECT_INIT(0, 0, static_cast<float>(width), static_cast<float>(height));
-        GdkTexture* texture = gsk_renderer_render_texture(gtk_native_get_renderer(GTK_NATIVE(widget)), node, &bounds);
-        std::vector<guchar> all(static_cast<std::size_t>(width) * height * 4);
-        gdk_texture_download(texture, all.data(), static_cast<gsize>(width) * 4);  // premultiplied BGRA/ARGB32
-        const int x0 = std::max(0, static_cast<int>(box.origin.x));
-        const int y0 = std::max(0, static_cast<int>(box.origin.y));
-        const int x1 = std::min(width, static_cast<int>(box.origin.x + box.size.width));
-        const int y1 = std::min(height, static_cast<int>(box.origin.y + box.size.height));
-        out.width = std::max(0, x1 - x0);
-        out.height = std::max(0, y1 - y0);
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const guchar* p = &all[(static_cast<std::size_t>(y) * width + x) * 4];
-                // Cairo's ARGB32 in memory on a little-endian machine: B, G, R, A.
-                out.rgba.insert(out.rgba.end(), {p[2], p[1], p[0], p[3]});
-            }
-        g_object_unref(texture);
-        gsk_render_node_unref(node);
-    }
-    g_object_unref(paintable);
+    if (!gtk_widget_compute_bounds(part.gobj(), widget, &box)) return out;
+    GdkTexture* texture = renderNow(widget);
+    if (!texture) return out;
+    const int width = gdk_texture_get_width(texture);
+    const int height = gdk_texture_get_height(texture);
+    std::vector<guchar> all(static_cast<std::size_t>(width) * height * 4);
+    gdk_texture_download(texture, all.data(), static_cast<gsize>(width) * 4);  // premultiplied BGRA/ARGB32
+    g_object_unref(texture);
+    const int x0 = std::max(0, static_cast<int>(box.origin.x));
+    const int y0 = std::max(0, static_cast<int>(box.origin.y));
+    const int x1 = std::min(width, static_cast<int>(box.origin.x + box.size.width));
+    const int y1 = std::min(height, static_cast<int>(box.origin.y + box.size.height));
+    out.width = std::max(0, x1 - x0);
+    out.height = std::max(0, y1 - y0);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const guchar* p = &all[(static_cast<std::size_t>(y) * width + x) * 4];
+            // Cairo's ARGB32 in memory on a little-endian machine: B, G, R, A.
+            out.rgba.insert(out.rgba.end(), {p[2], p[1], p[0], p[3]});
+        }
     return out;
 }
 
