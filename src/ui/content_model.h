@@ -15,6 +15,7 @@
 #include "browser/main_loop_tasks.h"
 #include "model/records.h"
 #include "ui/colors.h"
+#include "ui/open_sheets.h"
 #include "ui/screen_state.h"
 
 namespace kivo {
@@ -79,6 +80,9 @@ public:
     const ProfileStore& store() const { return store_; }
     BrowserBindings& bindings() { return bindings_; }
     const ScreenState& state() const { return state_; }
+    // Which sheets are open; their changes are also changes of the screen (signalChanged).
+    OpenSheets& sheets() { return sheets_; }
+    const OpenSheets& sheets() const { return sheets_; }
 
     // Changes of the screen state, for the widgets to redraw.
     sigc::signal<void()> signalChanged;
@@ -149,7 +153,8 @@ public:
     // ---- Floating paste button -------------------------------------------
     // Reads the clipboard: its text opens the paste preview; no text reports an empty clipboard.
     void preparePastePreview();
-    // Closes the settings, then opens the paste preview a moment later (once the sheet is gone).
+    // Closes the settings, then reads the clipboard for the paste preview once the settings
+    // sheet has left the screen.
     void openClipboardPreviewFromSettings();
     void setFabEnabled(bool enabled);
     // Back to the bottom-trailing corner.
@@ -233,8 +238,9 @@ private:
     WebsiteDataRemover& remover_;
     BrowserBindings bindings_;
     ScreenState state_;
+    OpenSheets sheets_;
     ClipboardText* clipboard_;
-    MainLoopTasks tasks_;  // delayed actions and clipboard answers die with the model
+    MainLoopTasks tasks_;  // clipboard answers die with the model
 };
 
 }  // namespace kivo

@@ -37,10 +37,8 @@ void ContentModel::pasteAndRecognise() {
         }
         const Uuid id = parsed.id;
         store_.editAddresses([&](std::vector<AddressEntry>& list) { list.push_back(std::move(parsed)); });
-        edit([&](ScreenState& s) {
-            s.pasteTargetID = id;
-            s.showPasteConfirm = true;
-        });
+        edit([&](ScreenState& s) { s.pasteTargetID = id; });
+        sheets_.open(Sheet::pasteConfirm);
     });
 }
 
@@ -98,10 +96,8 @@ void ContentModel::savePastedAddress(const AddressEntry& edited) {
 void ContentModel::applyPastedAddress() {
     // With the address gone there is nothing to submit; the sheets close all the same.
     if (const auto p = pasteConfirmPosition()) sendPageScript(NavCommand{nav::AddAddress{store_.addresses()[*p]}});
-    edit([](ScreenState& s) {
-        s.showPasteConfirm = false;
-        s.showAddresses = false;
-    });
+    sheets_.close(Sheet::pasteConfirm);
+    sheets_.close(Sheet::addresses);
 }
 
 }  // namespace kivo

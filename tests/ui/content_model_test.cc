@@ -88,8 +88,8 @@ TEST_F(ScreenTest, CreatingABatchSelectsTheFirstNewIdentityAndClosesTheList) {
     EXPECT_EQ(first.groupID, group.id);
     EXPECT_FALSE(first.lastUsedAt);
     EXPECT_EQ(store->selectedID(), first.id);
-    EXPECT_FALSE(model->state().showBatchCreate);
-    EXPECT_FALSE(model->state().showIdentities);
+    EXPECT_FALSE(model->sheets().isOpen(Sheet::batchCreate));
+    EXPECT_FALSE(model->sheets().isOpen(Sheet::identities));
     EXPECT_EQ(model->state().batchGroupID, group.id);  // the sheet's choices stay
 
     model->setBatchPrefix("客户A");
