@@ -45,10 +45,7 @@ ContentModel::ContentModel(ProfileStore& store, DefaultsStore& defaults, Website
     state_.fabX = defaults_.number(fabkeys::x, 0.0);
     state_.fabY = defaults_.number(fabkeys::y, 0.0);
     sheets_.signalChanged.connect([this] { signalChanged.emit(); });
-    // A new, non-empty result opens the alert; the same text again does not.
-    bindings_.addressResult.signalChanged().connect([this] {
-        if (!bindings_.addressResult.get().empty()) edit([](ScreenState& s) { s.showAddressResult = true; });
-    });
+    bindings_.addressResult.connect([this](const std::string& message) { showResult(message); });
 }
 
 sigc::connection ContentModel::connectStoreChanged(std::function<void()> changed) {
@@ -105,6 +102,14 @@ void ContentModel::setAddressFocused(bool focused) {
     edit([&](ScreenState& s) { s.addressFocused = focused; });
 }
 
+void ContentModel::showResult(const std::string& message) {
+    if (message.empty()) return;
+    edit([&](ScreenState& s) {
+        s.resultMessage = message;
+        s.showAddressResult = true;
+    });
+}
+
 void ContentModel::closeResultAlert() {
     edit([](ScreenState& s) { s.showAddressResult = false; });
 }
@@ -119,7 +124,6 @@ void ContentModel::setShowPasteConfirm(bool show) { sheets_.setOpen(Sheet::paste
 void ContentModel::setShowPastePreview(bool show) { sheets_.setOpen(Sheet::pastePreview, show); }
 
 void ContentModel::sendPageScript(const NavCommand& command) {
-    bindings_.addressResult.set("");
     bindings_.command.send(command);
 }
 
@@ -129,8 +133,7 @@ void ContentModel::preparePastePreview() {
     clipboard_->read([this, alive = tasks_.lifetime()](std::optional<std::string> text) {
         if (alive.expired()) return;
         if (!text || trimWhitespaceAndNewlines(*text).empty()) {
-            bindings_.addressResult.set(kEmptyClipboardMessage);
-            edit([](ScreenState& s) { s.showAddressResult = true; });
+            showResult(kEmptyClipboardMessage);
             return;
         }
         edit([&](ScreenState& s) { s.pastePreviewText = *text; });

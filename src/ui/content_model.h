@@ -111,6 +111,9 @@ public:
     // Return in the field: leave editing, drop focus, navigate.
     void submitAddress();
     void setAddressFocused(bool focused);
+    // A result message (a page script's answer, a paste's report) opens the alert, or tells
+    // its new text to the open one: every message is shown, also one equal to the last.
+    void showResult(const std::string& message);
     void closeResultAlert();
     // A finished page of the identity the web view was built for.
     void saveLastURL(const Uuid& identity, const std::string& url);
@@ -122,8 +125,7 @@ public:
     void setShowPasteConfirm(bool show);
     void setShowPastePreview(bool show);
 
-    // Sends a command that runs a page script. The previous result message is cleared first,
-    // so the alert opens for every answer, also one equal to the last.
+    // Sends a command that runs a page script; its answer comes back as a result message.
     void sendPageScript(const NavCommand& command);
 
     // ---- Address book ----------------------------------------------------

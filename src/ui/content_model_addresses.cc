@@ -14,25 +14,19 @@ namespace {
 
 constexpr const char* kBlankAddressLabel = "公司";
 
-// A result message of a paste, shown in the alert even when it equals the last one.
-void reportResult(ContentModel& model, const char* message) {
-    model.bindings().addressResult.set(message);
-    model.edit([](ScreenState& s) { s.showAddressResult = true; });
-}
-
 }  // namespace
 
 void ContentModel::pasteAndRecognise() {
     clipboard_->read([this, alive = tasks_.lifetime()](std::optional<std::string> text) {
         if (alive.expired()) return;
         if (!text || trimWhitespaceAndNewlines(*text).empty()) {
-            reportResult(*this, kEmptyClipboardMessage);
+            showResult(kEmptyClipboardMessage);
             return;
         }
         // The parser trims for itself; it gets the text as read.
         AddressEntry parsed = parseAddress(*text).toEntry(Uuid::random(), "公司");
         if (parsed.phone.empty() && parsed.street.empty()) {
-            reportResult(*this, kAddressNotRecognisedMessage);
+            showResult(kAddressNotRecognisedMessage);
             return;
         }
         const Uuid id = parsed.id;

@@ -82,12 +82,19 @@ SheetWindow* MainWindow::sheet(Sheet which) const { return sheets_->window(which
 
 void MainWindow::syncAlert() {
     const bool wanted = model_.state().showAddressResult;
-    if (wanted && !alert_) {
-        alert_ = adw_message_dialog_new(GTK_WINDOW(gobj()), "操作结果", model_.bindings().addressResult.get().c_str());
+    const std::string& message = model_.state().resultMessage;
+    if (wanted && alert_) {
+        // A new answer while the alert is up: it says the newest.
+        adw_message_dialog_set_body(ADW_MESSAGE_DIALOG(alert_), message.c_str());
+    } else if (wanted) {
+        alert_ = adw_message_dialog_new(GTK_WINDOW(gobj()), "操作结果", message.c_str());
         adw_message_dialog_add_response(ADW_MESSAGE_DIALOG(alert_), "ok", "好");
         adw_message_dialog_set_close_response(ADW_MESSAGE_DIALOG(alert_), "ok");
-        g_signal_connect(alert_, "response", G_CALLBACK(+[](AdwMessageDialog*, const char*, MainWindow* self) {
-                             self->alert_ = nullptr;  // the dialog closes itself after answering
+        g_signal_connect(alert_, "response", G_CALLBACK(+[](AdwMessageDialog* dialog, const char*, MainWindow* self) {
+                             // A button or Escape closes the dialog after answering; an answer
+                             // given otherwise hides it, so the next answer is the only one shown.
+                             gtk_widget_set_visible(GTK_WIDGET(dialog), false);
+                             self->alert_ = nullptr;
                              self->model_.closeResultAlert();
                          }),
                          this);

@@ -21,6 +21,7 @@ struct ScreenState {
     bool addressEditing = false;
     bool addressFocused = false;
     bool showAddressResult = false;
+    std::string resultMessage;  // what the result alert says
     std::optional<Uuid> pasteTargetID;
     bool fabEnabled = true;
     double fabX = 0.0;

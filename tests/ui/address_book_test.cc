@@ -89,7 +89,7 @@ TEST_F(AddressBookTest, PasteAndRecogniseOutcomes) {
         clipboard.text = c.clipboard;
         model->pasteAndRecognise();
         if (c.message) {
-            EXPECT_EQ(model->bindings().addressResult.get(), c.message);
+            EXPECT_EQ(model->state().resultMessage, c.message);
             EXPECT_TRUE(model->state().showAddressResult);
             EXPECT_FALSE(model->sheets().isOpen(Sheet::pasteConfirm));
             EXPECT_EQ(store->addresses(), listBefore);
@@ -177,13 +177,11 @@ TEST_F(AddressBookTest, ABlankAddressIsFilledInTheEditorAndSubmittedOnlyWhenAppl
     editor.setField(&AddressEntry::phone, "13900000000");
     editor.setField(&AddressEntry::street, "南路1号");
     EXPECT_EQ(store->addresses().back(), blank);  // the working copy only
-    model->bindings().addressResult.set("上一次的结果");
     editor.apply();
     const AddressEntry filled{blank.id, "李四", "13900000000", "", "", "", "南路1号", "公司"};
     EXPECT_EQ(store->addresses().back(), filled);
     EXPECT_EQ(reloaded().back(), filled);
     EXPECT_EQ(sent->last(), NavCommand{nav::AddAddress{filled}});
-    EXPECT_EQ(model->bindings().addressResult.get(), "");  // the answer opens the alert anew
     EXPECT_FALSE(model->sheets().isOpen(Sheet::addresses));
     EXPECT_TRUE(dismissed);
 }

@@ -109,11 +109,14 @@ TEST_F(MainWindowTest, SwitchesIdentityThroughTheListAndBatchCreates) {
 
 TEST_F(MainWindowTest, ANewResultMessageShowsTheAlertUntilAnswered) {
     window = openWindow();
-    model->bindings().addressResult.set("当前身份未登录，请先在页面里登录后再试");
-    EXPECT_TRUE(model->state().showAddressResult);
-    ASSERT_TRUE(waitUntil([] { return probe::visibleDialogCount() == 1; }));
-    probe::answerDialogs();
-    ASSERT_TRUE(waitUntil([&] { return !model->state().showAddressResult; }));
+    for (int time = 0; time < 2; ++time) {  // the same answer twice: shown twice
+        model->bindings().addressResult.emit("当前身份未登录，请先在页面里登录后再试");
+        EXPECT_TRUE(model->state().showAddressResult);
+        ASSERT_TRUE(waitUntil([] { return probe::visibleDialogCount() == 1; }));
+        probe::answerDialogs();
+        ASSERT_TRUE(waitUntil([&] { return !model->state().showAddressResult; }));
+        ASSERT_TRUE(waitUntil([] { return probe::visibleDialogCount() == 0; })) << probe::visibleDialogCount();
+    }
 }
 
 // Typing into a field that writes through on every keystroke: one change per key, so the

@@ -87,7 +87,7 @@ TEST_F(PasteFabWindowTest, TheButtonsPreviewPastesTheClipboardIntoTheSmartFillBo
     ASSERT_TRUE(gtk_widget_activate(GTK_WIDGET(preview->pasteButton().gobj())));
     ASSERT_TRUE(waitUntil([&] { return window->sheet(Sheet::pastePreview) == nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return probe::visibleDialogCount() == 1; }, kPatience));
-    EXPECT_EQ(model->bindings().addressResult.get(), "已粘贴到输入框，等它自动识别下方字段");
+    EXPECT_EQ(model->state().resultMessage, "已粘贴到输入框，等它自动识别下方字段");
     BrowserView* browser = window->content().browserView();
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(test::evaluate(browser->webView(), "document.getElementById('smart').value"), text);
@@ -164,7 +164,7 @@ TEST_F(PasteFabWindowTest, AnEmptyClipboardIsReportedWithoutAPreview) {
     gdk_clipboard_set_content(displayClipboard(), nullptr);
     model->endFabDrag(3, -2, window->get_width(), window->get_height());
     ASSERT_TRUE(waitUntil([&] { return probe::visibleDialogCount() == 1; }, kPatience));
-    EXPECT_EQ(model->bindings().addressResult.get(), kEmptyClipboardMessage);
+    EXPECT_EQ(model->state().resultMessage, kEmptyClipboardMessage);
     EXPECT_EQ(window->sheet(Sheet::pastePreview), nullptr);
     probe::answerDialogs();
     ASSERT_TRUE(waitUntil([&] { return !model->state().showAddressResult; }));

@@ -45,7 +45,7 @@ TEST_F(PasteTest, NoTextReportsAnEmptyClipboardAndTextOpensThePreviewUntrimmed) 
     for (const auto& text : empty) {
         clipboard.text = text;
         model->preparePastePreview();
-        EXPECT_EQ(model->bindings().addressResult.get(), kEmptyClipboardMessage) << text.value_or("(none)");
+        EXPECT_EQ(model->state().resultMessage, kEmptyClipboardMessage) << text.value_or("(none)");
         EXPECT_TRUE(model->state().showAddressResult);
         EXPECT_FALSE(model->sheets().isOpen(Sheet::pastePreview));
         // The same message again still opens the alert.
@@ -92,13 +92,10 @@ TEST_F(PasteTest, PastingSendsTheCapturedTextAsItWasRead) {
     clipboard.text = captured;
     model->preparePastePreview();
     clipboard.text = "后来复制的";
-    model->bindings().addressResult.set("上一次的结果");
-    model->closeResultAlert();
 
     model->pasteFromPreview();
     EXPECT_FALSE(model->sheets().isOpen(Sheet::pastePreview));
     EXPECT_EQ(sent->last(), NavCommand{nav::PasteClipboard{captured}});
-    EXPECT_EQ(model->bindings().addressResult.get(), "");  // so the page's answer opens the alert
 }
 
 TEST_F(PasteTest, ThePreviewFromSettingsReadsTheClipboardOnceTheSettingsHaveLeft) {
