@@ -48,10 +48,13 @@ ContentModel::ContentModel(ProfileStore& store, DefaultsStore& defaults, Website
     bindings_.addressResult.connect([this](const std::string& message) { showResult(message); });
 }
 
-sigc::connection ContentModel::connectStoreChanged(std::function<void()> changed) {
-    return store_.signalDidChange.connect([changed = std::move(changed)](StoreProperty p) {
-        if (p == StoreProperty::profiles || p == StoreProperty::groups || p == StoreProperty::selectedID) changed();
-    });
+void ContentModel::connectStoreChanged(std::function<void()> changed, sigc::trackable& owner) {
+    store_.signalDidChange.connect(sigc::track_obj(
+        [changed = std::move(changed)](StoreProperty p) {
+            if (p == StoreProperty::profiles || p == StoreProperty::groups || p == StoreProperty::selectedID)
+                changed();
+        },
+        owner));
 }
 
 // ---- Main screen ------------------------------------------------------------

@@ -9,7 +9,9 @@
 #include <string_view>
 #include <utility>
 
+#include <sigc++/adaptors/track_obj.h>
 #include <sigc++/signal.h>
+#include <sigc++/trackable.h>
 
 #include "browser/browser_bindings.h"
 #include "browser/main_loop_tasks.h"
@@ -88,8 +90,8 @@ public:
     sigc::signal<void()> signalChanged;
 
     // Runs `changed` after every change of the identities, groups or selection: the changes
-    // that can alter which identity the screen shows and how.
-    sigc::connection connectStoreChanged(std::function<void()> changed);
+    // that can alter which identity the screen shows and how; until `owner` is gone.
+    void connectStoreChanged(std::function<void()> changed, sigc::trackable& owner);
 
     // Any other change of the state: the edit runs, then the widgets hear of it.
     template <class Edit> void edit(Edit&& change) {

@@ -46,7 +46,6 @@ private:
     Gtk::Button* cancelSelection_ = nullptr;
     MainLoopTasks tasks_;
     MainLoopTasks::Handle pending_ = 0;
-    std::vector<sigc::connection> connections_;
 };
 
 }  // namespace kivo
