@@ -17,6 +17,7 @@
 #include "ui/flat_list_model.h"
 #include "ui/identity_list.h"
 #include "ui/identity_list_sheet.h"
+#include "ui/sheet_host.h"
 #include "ui/widget_support.h"
 
 namespace kivo {
@@ -152,6 +153,31 @@ void BM_ReopenListToFirstFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReopenListToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Opening the list as the app does: the model opens the sheet, the sheet host shows the
+// window it prepared after start, the window draws its first frame.
+void BM_OpenListThroughSheetHost(benchmark::State& state) {
+    auto& f = fixture();
+    Gtk::Window main;
+    main.set_default_size(390, 844);
+    SheetHost host(main, *f.model);
+    host.prepare(Sheet::identities);
+    for (auto _ : state) {
+        bool painted = false;
+        const auto start = std::chrono::steady_clock::now();
+        f.model->setShowIdentities(true);
+        SheetWindow* list = host.window(Sheet::identities);
+        const gulong handler =
+            g_signal_connect(gtk_widget_get_frame_clock(GTK_WIDGET(list->gobj())), "after-paint",
+                             G_CALLBACK(+[](GdkFrameClock*, bool* flag) { *flag = true; }), &painted);
+        while (!painted) g_main_context_iteration(nullptr, TRUE);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        g_signal_handler_disconnect(gtk_widget_get_frame_clock(GTK_WIDGET(list->gobj())), handler);
+        f.model->setShowIdentities(false);
+        while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
+    }
+}
+BENCHMARK(BM_OpenListThroughSheetHost)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The same sheet window with an empty body: what any new window costs on this display.
 void BM_OpenEmptySheetToFirstFrame(benchmark::State& state) {

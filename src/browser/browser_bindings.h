@@ -34,6 +34,9 @@ private:
     sigc::signal<void()> changed_;
 };
 
+// Every answer of a page script, told once each, also when it equals the last one.
+using ResultSignal = sigc::signal<void(const std::string&)>;
+
 struct BrowserBindings {
     Binding<std::string> urlText;      // the address bar text
     Binding<bool> isLoading;           // a page is loading
@@ -41,7 +44,7 @@ struct BrowserBindings {
     Binding<bool> canGoBack;
     Binding<bool> canGoForward;
     CommandChannel command;                      // one-shot commands to the view on screen
-    Binding<std::string> addressResult;          // the page scripts' result message
+    ResultSignal addressResult;                  // the page scripts' result messages
     // A load failed before any of it was shown: the short notice to show ("无法打开 …").
     sigc::signal<void(const std::string&)> loadFailed;
 };

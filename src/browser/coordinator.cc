@@ -113,26 +113,26 @@ void Coordinator::clear() {
     });
 }
 
-// Both page scripts end in exactly one message. The result binding belongs to the screen,
-// which outlives every view, so a late answer may still write it after this view is gone.
-void Coordinator::addAddress(const AddressEntry& entry, Binding<std::string>& result) {
+// Both page scripts end in exactly one message. The result signal belongs to the screen,
+// which outlives every view, so a late answer may still be told after this view is gone.
+void Coordinator::addAddress(const AddressEntry& entry, ResultSignal& result) {
     WebKitWebView* web = webView();
     if (!web) {
-        result.set(kPageNotReadyMessage);
+        result.emit(kPageNotReadyMessage);
         return;
     }
     runPageScript(web, shopAddressScript(entry), kPageScriptTimeoutSeconds,
-                  [&result](ScriptOutcome outcome) { result.set(addressResultMessage(outcome)); });
+                  [&result](ScriptOutcome outcome) { result.emit(addressResultMessage(outcome)); });
 }
 
-void Coordinator::pasteClipboard(const std::string& text, Binding<std::string>& result) {
+void Coordinator::pasteClipboard(const std::string& text, ResultSignal& result) {
     WebKitWebView* web = webView();
     if (!web) {
-        result.set(kPageNotReadyMessage);
+        result.emit(kPageNotReadyMessage);
         return;
     }
     runPageScript(web, pasteIntoPageScript(text), kPageScriptTimeoutSeconds,
-                  [&result](ScriptOutcome outcome) { result.set(pasteResultMessage(outcome)); });
+                  [&result](ScriptOutcome outcome) { result.emit(pasteResultMessage(outcome)); });
 }
 
 // Navigation events. Each writes the bindings on a later main-loop turn, in arrival order.

@@ -45,8 +45,8 @@ public:
     // Submits the address to the shop's address API from inside the page, or pastes the
     // text into the page's smart-fill address input; each writes one message to `result`
     // ("页面未就绪" at once when there is no page).
-    void addAddress(const AddressEntry& entry, Binding<std::string>& result);
-    void pasteClipboard(const std::string& text, Binding<std::string>& result);
+    void addAddress(const AddressEntry& entry, ResultSignal& result);
+    void pasteClipboard(const std::string& text, ResultSignal& result);
 
     // A long press began at (x, y) in the view: read the selection a moment later and
     // offer the selection menu for it.

@@ -58,13 +58,13 @@ AddressBookSheet::AddressBookSheet(Gtk::Window& parent, ContentModel& model)
     stack_.add(*listPage_);
     setContent(stack_);
 
-    storeChanged_ = model_.store().signalDidChange.connect([this](StoreProperty p) {
+    model_.store().signalDidChange.connect(sigc::track_obj([this](StoreProperty p) {
         if (p == StoreProperty::addresses) refreshRows();
-    });
+    }, *this));
     refreshRows();
 }
 
-AddressBookSheet::~AddressBookSheet() { storeChanged_.disconnect(); }
+AddressBookSheet::~AddressBookSheet() = default;
 
 Gtk::Button* AddressBookSheet::deleteButton(std::size_t position) const {
     return position < deleteButtons_.size() ? deleteButtons_[position] : nullptr;

@@ -45,7 +45,6 @@ private:
     Gtk::Button* done_ = nullptr;
     AddressEditorView* editor_ = nullptr;
     MainLoopTasks tasks_;
-    sigc::connection storeChanged_;
 };
 
 }  // namespace kivo

@@ -55,11 +55,11 @@ BatchCreateSheet::BatchCreateSheet(Gtk::Window& parent, ContentModel& model)
         "每个新身份都有独立 Cookie 与随机 UA，从当前主页出发。数量本身不占多少内存，只有打开的那个身份会真正加载网页。"));
 
     setContent(*scroller);
-    stateChanged_ = model_.signalChanged.connect([this] { refresh(); });
+    model_.signalChanged.connect(sigc::track_obj([this] { refresh(); }, *this));
     refresh();
 }
 
-BatchCreateSheet::~BatchCreateSheet() { stateChanged_.disconnect(); }
+BatchCreateSheet::~BatchCreateSheet() = default;
 
 void BatchCreateSheet::refresh() {
     const ScreenState& s = model_.state();

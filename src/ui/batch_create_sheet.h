@@ -27,7 +27,6 @@ private:
     Gtk::Entry prefix_;
     Gtk::Label preview_;
     GroupChoice group_;
-    sigc::connection stateChanged_;
 };
 
 }  // namespace kivo

@@ -44,16 +44,17 @@ ContentModel::ContentModel(ProfileStore& store, DefaultsStore& defaults, Website
     state_.fabEnabled = defaults_.boolean(fabkeys::enabled, true);
     state_.fabX = defaults_.number(fabkeys::x, 0.0);
     state_.fabY = defaults_.number(fabkeys::y, 0.0);
-    // A new, non-empty result opens the alert; the same text again does not.
-    bindings_.addressResult.signalChanged().connect([this] {
-        if (!bindings_.addressResult.get().empty()) edit([](ScreenState& s) { s.showAddressResult = true; });
-    });
+    sheets_.signalChanged.connect([this] { signalChanged.emit(); });
+    bindings_.addressResult.connect([this](const std::string& message) { showResult(message); });
 }
 
-sigc::connection ContentModel::connectStoreChanged(std::function<void()> changed) {
-    return store_.signalDidChange.connect([changed = std::move(changed)](StoreProperty p) {
-        if (p == StoreProperty::profiles || p == StoreProperty::groups || p == StoreProperty::selectedID) changed();
-    });
+void ContentModel::connectStoreChanged(std::function<void()> changed, sigc::trackable& owner) {
+    store_.signalDidChange.connect(sigc::track_obj(
+        [changed = std::move(changed)](StoreProperty p) {
+            if (p == StoreProperty::profiles || p == StoreProperty::groups || p == StoreProperty::selectedID)
+                changed();
+        },
+        owner));
 }
 
 // ---- Main screen ------------------------------------------------------------
@@ -104,21 +105,28 @@ void ContentModel::setAddressFocused(bool focused) {
     edit([&](ScreenState& s) { s.addressFocused = focused; });
 }
 
+void ContentModel::showResult(const std::string& message) {
+    if (message.empty()) return;
+    edit([&](ScreenState& s) {
+        s.resultMessage = message;
+        s.showAddressResult = true;
+    });
+}
+
 void ContentModel::closeResultAlert() {
     edit([](ScreenState& s) { s.showAddressResult = false; });
 }
 
 void ContentModel::saveLastURL(const Uuid& identity, const std::string& url) { store_.saveLastURL(identity, url); }
 
-void ContentModel::setShowShortcuts(bool show) { edit([&](ScreenState& s) { s.showShortcuts = show; }); }
-void ContentModel::setShowSettings(bool show) { edit([&](ScreenState& s) { s.showSettings = show; }); }
-void ContentModel::setShowIdentities(bool show) { edit([&](ScreenState& s) { s.showIdentities = show; }); }
-void ContentModel::setShowAddresses(bool show) { edit([&](ScreenState& s) { s.showAddresses = show; }); }
-void ContentModel::setShowPasteConfirm(bool show) { edit([&](ScreenState& s) { s.showPasteConfirm = show; }); }
-void ContentModel::setShowPastePreview(bool show) { edit([&](ScreenState& s) { s.showPastePreview = show; }); }
+void ContentModel::setShowShortcuts(bool show) { sheets_.setOpen(Sheet::shortcuts, show); }
+void ContentModel::setShowSettings(bool show) { sheets_.setOpen(Sheet::settings, show); }
+void ContentModel::setShowIdentities(bool show) { sheets_.setOpen(Sheet::identities, show); }
+void ContentModel::setShowAddresses(bool show) { sheets_.setOpen(Sheet::addresses, show); }
+void ContentModel::setShowPasteConfirm(bool show) { sheets_.setOpen(Sheet::pasteConfirm, show); }
+void ContentModel::setShowPastePreview(bool show) { sheets_.setOpen(Sheet::pastePreview, show); }
 
 void ContentModel::sendPageScript(const NavCommand& command) {
-    bindings_.addressResult.set("");
     bindings_.command.send(command);
 }
 
@@ -128,20 +136,16 @@ void ContentModel::preparePastePreview() {
     clipboard_->read([this, alive = tasks_.lifetime()](std::optional<std::string> text) {
         if (alive.expired()) return;
         if (!text || trimWhitespaceAndNewlines(*text).empty()) {
-            bindings_.addressResult.set(kEmptyClipboardMessage);
-            edit([](ScreenState& s) { s.showAddressResult = true; });
+            showResult(kEmptyClipboardMessage);
             return;
         }
-        edit([&](ScreenState& s) {
-            s.pastePreviewText = *text;
-            s.showPastePreview = true;
-        });
+        edit([&](ScreenState& s) { s.pastePreviewText = *text; });
+        sheets_.open(Sheet::pastePreview);
     });
 }
 
 void ContentModel::openClipboardPreviewFromSettings() {
-    setShowSettings(false);
-    tasks_.postAfter(std::chrono::milliseconds(400), [this] { preparePastePreview(); });
+    sheets_.closeThen(Sheet::settings, [this] { preparePastePreview(); });
 }
 
 void ContentModel::setFabEnabled(bool enabled) {
@@ -192,6 +196,7 @@ void ContentModel::editIdentity(const Uuid& id) {
     if (!p) return;
     const BrowserProfile target = *p;
     edit([&](ScreenState& s) { s.editTarget = target; });
+    sheets_.open(Sheet::identityEdit);
 }
 
 void ContentModel::enterSelectionMode() {
@@ -220,20 +225,16 @@ void ContentModel::cancelSelection() {
 }
 
 void ContentModel::openBatchCreate() {
-    edit([](ScreenState& s) {
-        s.showBatchCreate = true;
-        s.batchGroupID.reset();
-    });
+    edit([](ScreenState& s) { s.batchGroupID.reset(); });
+    sheets_.open(Sheet::batchCreate);
 }
 
-void ContentModel::openGroupManager() { edit([](ScreenState& s) { s.showGroupManager = true; }); }
-void ContentModel::openGroupMove() { edit([](ScreenState& s) { s.showGroupMove = true; }); }
+void ContentModel::openGroupManager() { sheets_.open(Sheet::groupManager); }
+void ContentModel::openGroupMove() { sheets_.open(Sheet::groupMove); }
 
 void ContentModel::openSettingsFromList() {
-    edit([](ScreenState& s) {
-        s.showSettings = true;
-        s.showIdentities = false;
-    });
+    sheets_.open(Sheet::settings);
+    sheets_.close(Sheet::identities);
 }
 
 // ---- Batch creation ---------------------------------------------------------
@@ -253,7 +254,7 @@ void ContentModel::setBatchGroup(const std::optional<Uuid>& groupID) {
     edit([&](ScreenState& s) { s.batchGroupID = groupID; });
 }
 
-void ContentModel::cancelBatchCreate() { edit([](ScreenState& s) { s.showBatchCreate = false; }); }
+void ContentModel::cancelBatchCreate() { sheets_.close(Sheet::batchCreate); }
 
 int batchCountFromText(std::string_view text, int current) {
     const std::string trimmed = trimWhitespaceAndNewlines(text);
@@ -275,7 +276,7 @@ int batchCountFromText(std::string_view text, int current) {
 
 void ContentModel::createBatch() {
     const auto made = store_.addProfiles(state_.batchCount, state_.batchGroupID, state_.batchPrefix, "");
-    edit([](ScreenState& s) { s.showBatchCreate = false; });
+    sheets_.close(Sheet::batchCreate);
     if (made.empty()) return;
     store_.setSelectedID(made.front().id);
     setShowIdentities(false);
@@ -303,7 +304,10 @@ void ContentModel::editGroup(const Uuid& id, const std::optional<Uuid>& groupID)
 
 void ContentModel::clearWebsiteData(const Uuid& id) { remover_.clearData(id); }
 
-void ContentModel::closeEdit() { edit([](ScreenState& s) { s.editTarget.reset(); }); }
+void ContentModel::closeEdit() {
+    sheets_.close(Sheet::identityEdit);
+    edit([](ScreenState& s) { s.editTarget.reset(); });
+}
 
 // ---- Group move and group manager -------------------------------------------
 
@@ -312,7 +316,7 @@ void ContentModel::moveSelected(const std::optional<Uuid>& groupID) {
     closeGroupMove();
 }
 
-void ContentModel::closeGroupMove() { edit([](ScreenState& s) { s.showGroupMove = false; }); }
+void ContentModel::closeGroupMove() { sheets_.close(Sheet::groupMove); }
 
 void ContentModel::addGroup() { store_.addGroup(newGroupName(store_.groups().size()), kNewGroupColor); }
 
@@ -338,6 +342,6 @@ void ContentModel::removeGroup(const Uuid& groupID) {
     if (const IdentityGroup* stored = findGroup(store_, groupID)) store_.removeGroup(IdentityGroup(*stored));
 }
 
-void ContentModel::closeGroupManager() { edit([](ScreenState& s) { s.showGroupManager = false; }); }
+void ContentModel::closeGroupManager() { sheets_.close(Sheet::groupManager); }
 
 }  // namespace kivo

@@ -9,12 +9,15 @@
 #include <string_view>
 #include <utility>
 
+#include <sigc++/adaptors/track_obj.h>
 #include <sigc++/signal.h>
+#include <sigc++/trackable.h>
 
 #include "browser/browser_bindings.h"
 #include "browser/main_loop_tasks.h"
 #include "model/records.h"
 #include "ui/colors.h"
+#include "ui/open_sheets.h"
 #include "ui/screen_state.h"
 
 namespace kivo {
@@ -79,13 +82,16 @@ public:
     const ProfileStore& store() const { return store_; }
     BrowserBindings& bindings() { return bindings_; }
     const ScreenState& state() const { return state_; }
+    // Which sheets are open; their changes are also changes of the screen (signalChanged).
+    OpenSheets& sheets() { return sheets_; }
+    const OpenSheets& sheets() const { return sheets_; }
 
     // Changes of the screen state, for the widgets to redraw.
     sigc::signal<void()> signalChanged;
 
     // Runs `changed` after every change of the identities, groups or selection: the changes
-    // that can alter which identity the screen shows and how.
-    sigc::connection connectStoreChanged(std::function<void()> changed);
+    // that can alter which identity the screen shows and how; until `owner` is gone.
+    void connectStoreChanged(std::function<void()> changed, sigc::trackable& owner);
 
     // Any other change of the state: the edit runs, then the widgets hear of it.
     template <class Edit> void edit(Edit&& change) {
@@ -107,6 +113,9 @@ public:
     // Return in the field: leave editing, drop focus, navigate.
     void submitAddress();
     void setAddressFocused(bool focused);
+    // A result message (a page script's answer, a paste's report) opens the alert, or tells
+    // its new text to the open one: every message is shown, also one equal to the last.
+    void showResult(const std::string& message);
     void closeResultAlert();
     // A finished page of the identity the web view was built for.
     void saveLastURL(const Uuid& identity, const std::string& url);
@@ -118,8 +127,7 @@ public:
     void setShowPasteConfirm(bool show);
     void setShowPastePreview(bool show);
 
-    // Sends a command that runs a page script. The previous result message is cleared first,
-    // so the alert opens for every answer, also one equal to the last.
+    // Sends a command that runs a page script; its answer comes back as a result message.
     void sendPageScript(const NavCommand& command);
 
     // ---- Address book ----------------------------------------------------
@@ -149,7 +157,8 @@ public:
     // ---- Floating paste button -------------------------------------------
     // Reads the clipboard: its text opens the paste preview; no text reports an empty clipboard.
     void preparePastePreview();
-    // Closes the settings, then opens the paste preview a moment later (once the sheet is gone).
+    // Closes the settings, then reads the clipboard for the paste preview once the settings
+    // sheet has left the screen.
     void openClipboardPreviewFromSettings();
     void setFabEnabled(bool enabled);
     // Back to the bottom-trailing corner.
@@ -233,8 +242,9 @@ private:
     WebsiteDataRemover& remover_;
     BrowserBindings bindings_;
     ScreenState state_;
+    OpenSheets sheets_;
     ClipboardText* clipboard_;
-    MainLoopTasks tasks_;  // delayed actions and clipboard answers die with the model
+    MainLoopTasks tasks_;  // clipboard answers die with the model
 };
 
 }  // namespace kivo

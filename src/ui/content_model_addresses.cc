@@ -14,33 +14,25 @@ namespace {
 
 constexpr const char* kBlankAddressLabel = "公司";
 
-// A result message of a paste, shown in the alert even when it equals the last one.
-void reportResult(ContentModel& model, const char* message) {
-    model.bindings().addressResult.set(message);
-    model.edit([](ScreenState& s) { s.showAddressResult = true; });
-}
-
 }  // namespace
 
 void ContentModel::pasteAndRecognise() {
     clipboard_->read([this, alive = tasks_.lifetime()](std::optional<std::string> text) {
         if (alive.expired()) return;
         if (!text || trimWhitespaceAndNewlines(*text).empty()) {
-            reportResult(*this, kEmptyClipboardMessage);
+            showResult(kEmptyClipboardMessage);
             return;
         }
         // The parser trims for itself; it gets the text as read.
         AddressEntry parsed = parseAddress(*text).toEntry(Uuid::random(), "公司");
         if (parsed.phone.empty() && parsed.street.empty()) {
-            reportResult(*this, kAddressNotRecognisedMessage);
+            showResult(kAddressNotRecognisedMessage);
             return;
         }
         const Uuid id = parsed.id;
         store_.editAddresses([&](std::vector<AddressEntry>& list) { list.push_back(std::move(parsed)); });
-        edit([&](ScreenState& s) {
-            s.pasteTargetID = id;
-            s.showPasteConfirm = true;
-        });
+        edit([&](ScreenState& s) { s.pasteTargetID = id; });
+        sheets_.open(Sheet::pasteConfirm);
     });
 }
 
@@ -98,10 +90,8 @@ void ContentModel::savePastedAddress(const AddressEntry& edited) {
 void ContentModel::applyPastedAddress() {
     // With the address gone there is nothing to submit; the sheets close all the same.
     if (const auto p = pasteConfirmPosition()) sendPageScript(NavCommand{nav::AddAddress{store_.addresses()[*p]}});
-    edit([](ScreenState& s) {
-        s.showPasteConfirm = false;
-        s.showAddresses = false;
-    });
+    sheets_.close(Sheet::pasteConfirm);
+    sheets_.close(Sheet::addresses);
 }
 
 }  // namespace kivo

@@ -85,17 +85,13 @@ void ContentModel::shortcutsClear() {
 }
 
 void ContentModel::openAddressesFromShortcuts() {
-    edit([](ScreenState& s) {
-        s.showShortcuts = false;
-        s.showAddresses = true;
-    });
+    sheets_.close(Sheet::shortcuts);
+    sheets_.open(Sheet::addresses);
 }
 
 void ContentModel::openSettingsFromShortcuts() {
-    edit([](ScreenState& s) {
-        s.showShortcuts = false;
-        s.showSettings = true;
-    });
+    sheets_.close(Sheet::shortcuts);
+    sheets_.open(Sheet::settings);
 }
 
 void ContentModel::drawRandomUserAgent() {

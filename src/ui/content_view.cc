@@ -30,9 +30,9 @@ ContentView::ContentView(ContentModel& model, WebEngine& engine)
     append(toolbar_);
 
     auto& b = model_.bindings();
-    connections_.push_back(b.isLoading.signalChanged().connect([this] { refreshProgress(); }));
-    connections_.push_back(b.progress.signalChanged().connect([this] { refreshProgress(); }));
-    connections_.push_back(model_.connectStoreChanged([this] { showSelectedIdentity(); }));
+    b.isLoading.signalChanged().connect(sigc::track_obj([this] { refreshProgress(); }, *this));
+    b.progress.signalChanged().connect(sigc::track_obj([this] { refreshProgress(); }, *this));
+    model_.connectStoreChanged([this] { showSelectedIdentity(); }, *this);
     // Once per spell of failing writes, including one that began while the store loaded.
     const auto writesFailing = [this](bool failing) {
         if (!failing) return;
@@ -40,7 +40,7 @@ ContentView::ContentView(ContentModel& model, WebEngine& engine)
                   model_.store().lastWriteError().c_str());
         notices_->showNotice(kWritesFailingNotice);
     };
-    connections_.push_back(model_.store().signalWritesFailing.connect(writesFailing));
+    model_.store().signalWritesFailing.connect(sigc::track_obj(writesFailing, *this));
     if (model_.store().writesFailing()) writesFailing(true);
     model_.appear();
     showSelectedIdentity();
@@ -48,7 +48,6 @@ ContentView::ContentView(ContentModel& model, WebEngine& engine)
 }
 
 ContentView::~ContentView() {
-    for (auto& c : connections_) c.disconnect();
     if (browser_) webArea_.remove(*browser_);
     browser_.reset();
 }

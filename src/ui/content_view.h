@@ -52,7 +52,6 @@ private:
     PasteFab pasteFab_;
     BottomToolbar toolbar_;
     MainLoopTasks tasks_;
-    std::vector<sigc::connection> connections_;
 };
 
 }  // namespace kivo

@@ -64,13 +64,13 @@ GroupManagerSheet::GroupManagerSheet(Gtk::Window& parent, ContentModel& model)
     appendSection(form, "").append(*makeCaption("删除分组不会删除里面的身份，它们会回到「未分组」。"));
 
     setContent(*scroller);
-    storeChanged_ = model_.store().signalDidChange.connect([this](StoreProperty p) {
+    model_.store().signalDidChange.connect(sigc::track_obj([this](StoreProperty p) {
         if (p == StoreProperty::groups) refresh();
-    });
+    }, *this));
     refresh();
 }
 
-GroupManagerSheet::~GroupManagerSheet() { storeChanged_.disconnect(); }
+GroupManagerSheet::~GroupManagerSheet() = default;
 
 GroupColorPicker* GroupManagerSheet::colorPicker(const Uuid& groupID) const {
     auto it = rows_.find(groupID);

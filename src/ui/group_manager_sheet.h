@@ -29,7 +29,6 @@ private:
     ContentModel& model_;
     Gtk::ListBox* list_ = nullptr;
     std::map<Uuid, GroupRow*> rows_;
-    sigc::connection storeChanged_;
 };
 
 }  // namespace kivo

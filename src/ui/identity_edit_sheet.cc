@@ -34,13 +34,13 @@ IdentityEditSheet::IdentityEditSheet(Gtk::Window& parent, ContentModel& model, c
     appendSection(form, "").append(*clear);
 
     setContent(*scroller);
-    storeChanged_ = model_.store().signalDidChange.connect([this](StoreProperty p) {
+    model_.store().signalDidChange.connect(sigc::track_obj([this](StoreProperty p) {
         if (p == StoreProperty::profiles || p == StoreProperty::groups) refresh();
-    });
+    }, *this));
     refresh();
 }
 
-IdentityEditSheet::~IdentityEditSheet() { storeChanged_.disconnect(); }
+IdentityEditSheet::~IdentityEditSheet() = default;
 
 void IdentityEditSheet::refresh() {
     const BrowserProfile* stored = model_.store().profile(id_);

@@ -25,7 +25,6 @@ private:
     Gtk::Entry name_;
     Gtk::Entry note_;
     GroupChoice group_;
-    sigc::connection storeChanged_;
 };
 
 }  // namespace kivo

@@ -96,17 +96,15 @@ IdentityListSheet::IdentityListSheet(Gtk::Window& parent, ContentModel& model)
     setContent(scroller_);
     body().append(*cancelSelection_);
 
-    connections_.push_back(model_.signalChanged.connect([this] { scheduleRefresh(); }));
-    connections_.push_back(model_.store().signalDidChange.connect([this](StoreProperty p) {
+    model_.signalChanged.connect(sigc::track_obj([this] { scheduleRefresh(); }, *this));
+    model_.store().signalDidChange.connect(sigc::track_obj([this](StoreProperty p) {
         if (p == StoreProperty::profiles || p == StoreProperty::groups || p == StoreProperty::selectedID)
             scheduleRefresh();
-    }));
+    }, *this));
     refreshNow();
 }
 
-IdentityListSheet::~IdentityListSheet() {
-    for (auto& c : connections_) c.disconnect();
-}
+IdentityListSheet::~IdentityListSheet() = default;
 
 void IdentityListSheet::scheduleRefresh() {
     // Several changes in one turn (a batch creation, a delete) rebuild the list once; a

@@ -29,7 +29,7 @@ public:
     // Rebuilds the entries now instead of on the next turn.
     void refreshNow();
     // Before showing the kept sheet again: current entries, scrolled to the top.
-    void reopen();
+    void reopen() override;
 
 private:
     void scheduleRefresh();
@@ -46,7 +46,6 @@ private:
     Gtk::Button* cancelSelection_ = nullptr;
     MainLoopTasks tasks_;
     MainLoopTasks::Handle pending_ = 0;
-    std::vector<sigc::connection> connections_;
 };
 
 }  // namespace kivo

@@ -1,11 +1,11 @@
 #pragma once
-// The one window: the main screen, the sheets it presents while their flags are set, and
-// the result alert.
+// The one window: the main screen, the sheets over it (through the sheet host) and the
+// result alert.
 #include <memory>
 
 #include <gtkmm/applicationwindow.h>
 
-#include "browser/main_loop_tasks.h"
+#include "ui/open_sheets.h"
 #include "ui/sheet_window.h"
 
 namespace kivo {
@@ -13,6 +13,7 @@ namespace kivo {
 class ContentModel;
 class ContentView;
 class IdentityListSheet;
+class SheetHost;
 class WebEngine;
 
 class MainWindow : public Gtk::ApplicationWindow {
@@ -28,26 +29,22 @@ public:
     ContentView& content() { return *content_; }
     // The identity list while it is open.
     IdentityListSheet* identityList() const;
-    SheetWindow* sheet(const char* name) const;
+    // The sheet's window while it is on screen.
+    SheetWindow* sheet(Sheet sheet) const;
     // "键盘快捷键" while it is open.
-    SheetWindow* keyboardShortcuts() const { return keyboardShortcuts_.get(); }
+    SheetWindow* keyboardShortcuts() const { return sheet(Sheet::keyboardShortcuts); }
 
 private:
-    struct Sheets;
-    // Opens and closes the sheets and the alert to match the screen state.
-    void sync();
+    // Opens and closes the alert to match the screen state.
     void syncAlert();
     void bindKeys();
-    void showKeyboardShortcuts();
-    void closeLater(std::unique_ptr<SheetWindow> leaving);
+    // Once the window has drawn its first frame, when the main loop is otherwise idle.
+    void prepareIdentityList();
 
     ContentModel& model_;
     std::unique_ptr<ContentView> content_;
-    std::unique_ptr<Sheets> sheets_;
+    std::unique_ptr<SheetHost> sheets_;
     GtkWidget* alert_ = nullptr;
-    std::unique_ptr<SheetWindow> keyboardShortcuts_;
-    MainLoopTasks tasks_;
-    sigc::connection stateChanged_;
 };
 
 }  // namespace kivo

@@ -75,11 +75,11 @@ PastePreviewSheet::PastePreviewSheet(Gtk::Window& parent, ContentModel& model)
     setContent(*column);
     // The selectable text would take the first focus and show itself all selected.
     set_focus(paste_);
-    stateChanged_ = model_.signalChanged.connect([this] { refresh(); });
+    model_.signalChanged.connect(sigc::track_obj([this] { refresh(); }, *this));
     refresh();
 }
 
-PastePreviewSheet::~PastePreviewSheet() { stateChanged_.disconnect(); }
+PastePreviewSheet::~PastePreviewSheet() = default;
 
 void PastePreviewSheet::refresh() {
     const std::string& text = model_.state().pastePreviewText;

@@ -31,7 +31,6 @@ private:
     Gtk::Label summary_;
     Gtk::Button settings_;
     Gtk::Button paste_;
-    sigc::connection stateChanged_;
 };
 
 }  // namespace kivo

@@ -1,6 +1,7 @@
 #pragma once
-// The main screen's own state: what every sheet shows and whether it is open. It lives as
-// long as the window; only the floating button's settings are kept across launches.
+// The main screen's own state: what every sheet shows (which sheets are open is in
+// OpenSheets). It lives as long as the window; only the floating button's settings are kept
+// across launches.
 #include <optional>
 #include <set>
 #include <string>
@@ -10,13 +11,8 @@
 namespace kivo {
 
 struct ScreenState {
-    bool showSettings = false;
-    bool showShortcuts = false;
-    bool showIdentities = false;
     std::string identitySearch;
-    bool showBatchCreate = false;
-    bool showGroupManager = false;
-    std::optional<BrowserProfile> editTarget;  // the edit sheet is open while set
+    std::optional<BrowserProfile> editTarget;  // the identity the edit sheet shows
     bool selectionMode = false;
     std::set<Uuid> selectedIDs;
     int batchCount = 10;
@@ -24,17 +20,14 @@ struct ScreenState {
     std::optional<Uuid> batchGroupID;
     bool addressEditing = false;
     bool addressFocused = false;
-    bool showAddresses = false;
     bool showAddressResult = false;
-    bool showPasteConfirm = false;
+    std::string resultMessage;  // what the result alert says
     std::optional<Uuid> pasteTargetID;
     bool fabEnabled = true;
     double fabX = 0.0;
     double fabY = 0.0;
-    bool showPastePreview = false;
     std::string pastePreviewText;
     std::set<Uuid> collapsedGroups;
-    bool showGroupMove = false;
 };
 
 }  // namespace kivo

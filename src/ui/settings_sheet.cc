@@ -96,16 +96,14 @@ SettingsSheet::SettingsSheet(Gtk::Window& parent, ContentModel& model)
                              "点微信支付等需要其他 App 打开的链接时，会先询问你是否打开。"));
 
     setContent(*scroller);
-    connections_.push_back(model_.store().signalDidChange.connect([this](StoreProperty p) {
+    model_.store().signalDidChange.connect(sigc::track_obj([this](StoreProperty p) {
         if (p == StoreProperty::homeURL || p == StoreProperty::profiles || p == StoreProperty::selectedID) refresh();
-    }));
-    connections_.push_back(model_.signalChanged.connect([this] { refresh(); }));
+    }, *this));
+    model_.signalChanged.connect(sigc::track_obj([this] { refresh(); }, *this));
     refresh();
 }
 
-SettingsSheet::~SettingsSheet() {
-    for (auto& c : connections_) c.disconnect();
-}
+SettingsSheet::~SettingsSheet() = default;
 
 void SettingsSheet::refresh() {
     updating_ = true;

@@ -38,7 +38,6 @@ private:
     Gtk::Box userAgentSection_;
     Gtk::Label userAgent_;
     bool updating_ = false;
-    std::vector<sigc::connection> connections_;
 };
 
 }  // namespace kivo

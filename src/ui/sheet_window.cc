@@ -22,7 +22,7 @@ SheetWindow::SheetWindow(Gtk::Window& parent, const std::string& title, std::fun
     signal_close_request().connect(
         [this] {
             tasks_.post([this] { dismiss_(); });
-            return true;  // the owner destroys the sheet once its flag is cleared
+            return true;  // the sheet host hides the window once the model closed the sheet
         },
         false);
     auto keys = Gtk::ShortcutController::create();

@@ -1,7 +1,7 @@
 #pragma once
 // A sheet: a modal window over the main window (or over the identity list) with an inline
-// title and toolbar buttons. Closing it by the window manager asks its owner to clear the
-// flag that keeps it open; the owner then destroys it on a later turn.
+// title and toolbar buttons. Closing it by the window manager asks its model to close the
+// sheet; the sheet host then hides it (and destroys it on a later turn).
 #include <functional>
 #include <string>
 
@@ -17,11 +17,13 @@ namespace kivo {
 
 class SheetWindow : public Gtk::Window {
 public:
-    // `dismiss` clears the sheet's flag; it runs on a later turn of the main loop.
+    // `dismiss` closes the sheet in its model; it runs on a later turn of the main loop.
     SheetWindow(Gtk::Window& parent, const std::string& title, std::function<void()> dismiss);
 
     // Escape: what the sheet's own "完成" or back does. Closes the sheet unless overridden.
     virtual void escape() { close(); }
+    // Before a sheet kept hidden between openings is shown again.
+    virtual void reopen() {}
 
     void setTitle(const std::string& title) {
         title_.set_text(title);

@@ -144,19 +144,17 @@ ShortcutsSheet::ShortcutsSheet(Gtk::Window& parent, ContentModel& model)
 
     setContent(*scroller);
 
-    connections_.push_back(model_.store().signalDidChange.connect([this](StoreProperty p) {
+    model_.store().signalDidChange.connect(sigc::track_obj([this](StoreProperty p) {
         if (p == StoreProperty::shortcuts || p == StoreProperty::homeURL) refresh();
-    }));
+    }, *this));
     auto& canGoForward = model_.bindings().canGoForward;
-    connections_.push_back(
-        canGoForward.signalChanged().connect([this, &canGoForward] { forward_->set_sensitive(canGoForward.get()); }));
+    canGoForward.signalChanged().connect(
+        sigc::track_obj([this, &canGoForward] { forward_->set_sensitive(canGoForward.get()); }, *this));
     forward_->set_sensitive(canGoForward.get());
     refresh();
 }
 
-ShortcutsSheet::~ShortcutsSheet() {
-    for (auto& c : connections_) c.disconnect();
-}
+ShortcutsSheet::~ShortcutsSheet() = default;
 
 Gtk::Button& ShortcutsSheet::tile(std::size_t position) { return cells_.at(position)->tile_; }
 Gtk::Entry& ShortcutsSheet::urlEntry(std::size_t position) { return cells_.at(position)->url_; }

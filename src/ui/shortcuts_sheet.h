@@ -36,7 +36,6 @@ private:
     Gtk::Grid grid_;
     std::vector<Cell*> cells_;  // owned by the grid
     Gtk::Button* forward_ = nullptr;
-    std::vector<sigc::connection> connections_;
 };
 
 }  // namespace kivo

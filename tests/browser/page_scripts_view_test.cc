@@ -52,10 +52,13 @@ protected:
     }
     // Runs the command and waits for its one message.
     std::string resultOf(NavCommand command) {
-        bindings.addressResult.set("");
+        std::vector<std::string> answers;
+        auto heard = bindings.addressResult.connect([&](const std::string& m) { answers.push_back(m); });
         bindings.command.send(command);
-        EXPECT_TRUE(waitUntil([&] { return !bindings.addressResult.get().empty(); }, kPatience));
-        return bindings.addressResult.get();
+        EXPECT_TRUE(waitUntil([&] { return !answers.empty(); }, kPatience));
+        heard.disconnect();
+        EXPECT_EQ(answers.size(), 1u);
+        return answers.empty() ? std::string() : answers.front();
     }
     std::optional<std::string> js(const std::string& script) { return test::evaluate(view->webView(), script); }
 
@@ -129,11 +132,11 @@ TEST_F(PageScriptsTest, TokenSourcesAndTheirAbsence) {
 TEST_F(PageScriptsTest, WithoutAPageBothAnswerAtOnce) {
     BrowserBindings own;
     Coordinator coordinator(own, {}, *engine, nullptr);
+    std::vector<std::string> answers;
+    own.addressResult.connect([&](const std::string& m) { answers.push_back(m); });
     coordinator.addAddress(kAddress, own.addressResult);
-    EXPECT_EQ(own.addressResult.get(), "页面未就绪");
-    own.addressResult.set("");
     coordinator.pasteClipboard("x", own.addressResult);
-    EXPECT_EQ(own.addressResult.get(), "页面未就绪");
+    EXPECT_EQ(answers, (std::vector<std::string>{"页面未就绪", "页面未就绪"}));
 }
 
 TEST_F(PageScriptsTest, AScriptThatNeverSettlesTimesOutOnceAndALateAnswerIsDropped) {

@@ -89,9 +89,9 @@ TEST_F(AddressBookTest, PasteAndRecogniseOutcomes) {
         clipboard.text = c.clipboard;
         model->pasteAndRecognise();
         if (c.message) {
-            EXPECT_EQ(model->bindings().addressResult.get(), c.message);
+            EXPECT_EQ(model->state().resultMessage, c.message);
             EXPECT_TRUE(model->state().showAddressResult);
-            EXPECT_FALSE(model->state().showPasteConfirm);
+            EXPECT_FALSE(model->sheets().isOpen(Sheet::pasteConfirm));
             EXPECT_EQ(store->addresses(), listBefore);
             continue;
         }
@@ -103,8 +103,8 @@ TEST_F(AddressBookTest, PasteAndRecogniseOutcomes) {
         EXPECT_EQ(added.street, c.street);
         EXPECT_EQ(added.label, "公司");
         EXPECT_EQ(model->state().pasteTargetID, added.id);
-        EXPECT_TRUE(model->state().showPasteConfirm);
-        EXPECT_TRUE(model->state().showAddresses);  // the confirmation opens over the book
+        EXPECT_TRUE(model->sheets().isOpen(Sheet::pasteConfirm));
+        EXPECT_TRUE(model->sheets().isOpen(Sheet::addresses));  // the confirmation opens over the book
         EXPECT_EQ(model->pasteConfirmPosition(), store->addresses().size() - 1);
         EXPECT_EQ(reloaded(), store->addresses());
     }
@@ -167,7 +167,7 @@ TEST_F(AddressBookTest, ABlankAddressIsFilledInTheEditorAndSubmittedOnlyWhenAppl
     const AddressEntry blank = store->addresses().back();
     EXPECT_EQ(blank, (AddressEntry{blank.id, "", "", "", "", "", "", "公司"}));
     EXPECT_NE(blank.id, store->addresses().front().id);
-    EXPECT_FALSE(model->state().showPasteConfirm);  // it opens nothing
+    EXPECT_FALSE(model->sheets().isOpen(Sheet::pasteConfirm));  // it opens nothing
     EXPECT_FALSE(sent->last());
 
     bool dismissed = false;
@@ -177,14 +177,12 @@ TEST_F(AddressBookTest, ABlankAddressIsFilledInTheEditorAndSubmittedOnlyWhenAppl
     editor.setField(&AddressEntry::phone, "13900000000");
     editor.setField(&AddressEntry::street, "南路1号");
     EXPECT_EQ(store->addresses().back(), blank);  // the working copy only
-    model->bindings().addressResult.set("上一次的结果");
     editor.apply();
     const AddressEntry filled{blank.id, "李四", "13900000000", "", "", "", "南路1号", "公司"};
     EXPECT_EQ(store->addresses().back(), filled);
     EXPECT_EQ(reloaded().back(), filled);
     EXPECT_EQ(sent->last(), NavCommand{nav::AddAddress{filled}});
-    EXPECT_EQ(model->bindings().addressResult.get(), "");  // the answer opens the alert anew
-    EXPECT_FALSE(model->state().showAddresses);
+    EXPECT_FALSE(model->sheets().isOpen(Sheet::addresses));
     EXPECT_TRUE(dismissed);
 }
 
@@ -207,7 +205,7 @@ TEST_F(AddressBookTest, DeletingInTheEditorRemovesEveryAddressWithItsIdAndCloses
     storedAddressEditor(*model, list[0], [&] { dismissed = true; }).remove();
     EXPECT_EQ(contacts(), (std::vector<std::string>{"乙"}));
     EXPECT_TRUE(dismissed);
-    EXPECT_TRUE(model->state().showAddresses);
+    EXPECT_TRUE(model->sheets().isOpen(Sheet::addresses));
 }
 
 TEST_F(AddressBookTest, ApplyingAnAddressRemovedMeanwhileStoresNothingAndSubmitsTheWorkingCopy) {
@@ -250,7 +248,7 @@ TEST_F(AddressBookTest, TheConfirmationSheetFindsTheFirstAddressWithThePastedId)
     EXPECT_EQ(store->addresses(), list);
     model->applyPastedAddress();  // nothing to submit; the sheets close
     EXPECT_FALSE(sent->last());
-    EXPECT_FALSE(model->state().showAddresses);
+    EXPECT_FALSE(model->sheets().isOpen(Sheet::addresses));
 
     auto repeated = list;
     repeated.push_back(list[1]);
@@ -268,19 +266,19 @@ TEST_F(AddressBookTest, ConfirmingAPastedAddress) {
     // "完成" keeps the address as parsed and returns to the book.
     model->pasteAndRecognise();
     const AddressEntry parsed = store->addresses().back();
-    ASSERT_TRUE(model->state().showPasteConfirm);
+    ASSERT_TRUE(model->sheets().isOpen(Sheet::pasteConfirm));
     ASSERT_TRUE(pasteConfirmEditor(*model));
     model->setShowPasteConfirm(false);
     EXPECT_EQ(store->addresses().back(), parsed);
-    EXPECT_TRUE(model->state().showAddresses);
+    EXPECT_TRUE(model->sheets().isOpen(Sheet::addresses));
 
     // Delete removes it and closes only the confirmation sheet.
     model->pasteAndRecognise();
     ASSERT_EQ(store->addresses().size(), 3u);
     pasteConfirmEditor(*model)->remove();
     EXPECT_EQ(store->addresses().size(), 2u);
-    EXPECT_FALSE(model->state().showPasteConfirm);
-    EXPECT_TRUE(model->state().showAddresses);
+    EXPECT_FALSE(model->sheets().isOpen(Sheet::pasteConfirm));
+    EXPECT_TRUE(model->sheets().isOpen(Sheet::addresses));
 
     // Apply stores the edits at the address's position, submits them and closes both sheets.
     model->pasteAndRecognise();
@@ -293,8 +291,8 @@ TEST_F(AddressBookTest, ConfirmingAPastedAddress) {
     EXPECT_EQ(applied.contact, "张三");
     EXPECT_EQ(reloaded().back(), applied);
     EXPECT_EQ(sent->last(), NavCommand{nav::AddAddress{applied}});
-    EXPECT_FALSE(model->state().showPasteConfirm);
-    EXPECT_FALSE(model->state().showAddresses);
+    EXPECT_FALSE(model->sheets().isOpen(Sheet::pasteConfirm));
+    EXPECT_FALSE(model->sheets().isOpen(Sheet::addresses));
     EXPECT_EQ(store->addresses().size(), 3u);
 }
 

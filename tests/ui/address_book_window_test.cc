@@ -61,7 +61,7 @@ TEST_F(AddressBookWindowTest, APastedAddressIsConfirmedAndReachesTheShopOfTheIde
     open(ids[1], shop.url("/page.html?after=login"));
 
     model->setShowAddresses(true);
-    auto* book = dynamic_cast<AddressBookSheet*>(window->sheet("addresses"));
+    auto* book = dynamic_cast<AddressBookSheet*>(window->sheet(Sheet::addresses));
     ASSERT_NE(book, nullptr);
     ASSERT_TRUE(probe::waitForFrames(*book));
     probe::saveScreenshot(*book, "address-book.png");
@@ -80,8 +80,8 @@ TEST_F(AddressBookWindowTest, APastedAddressIsConfirmedAndReachesTheShopOfTheIde
     const std::string text = "收货人：张三\n手机号：13812345678\n广东省深圳市南山区科技园南路18号";
     gdk_clipboard_set_text(gdk_display_get_clipboard(gdk_display_get_default()), text.c_str());
     ASSERT_TRUE(gtk_widget_activate(GTK_WIDGET(book->pasteButton().gobj())));
-    ASSERT_TRUE(waitUntil([&] { return window->sheet("pasteConfirm") != nullptr; }, kPatience));
-    auto* confirm = dynamic_cast<PasteConfirmSheet*>(window->sheet("pasteConfirm"));
+    ASSERT_TRUE(waitUntil([&] { return window->sheet(Sheet::pasteConfirm) != nullptr; }, kPatience));
+    auto* confirm = dynamic_cast<PasteConfirmSheet*>(window->sheet(Sheet::pasteConfirm));
     ASSERT_NE(confirm, nullptr);
     ASSERT_NE(confirm->editor(), nullptr);
     ASSERT_EQ(store->addresses().size(), 2u);
@@ -103,8 +103,8 @@ TEST_F(AddressBookWindowTest, APastedAddressIsConfirmedAndReachesTheShopOfTheIde
 
     // An activated button shows itself pressed for a moment, then reports the click.
     ASSERT_TRUE(gtk_widget_activate(GTK_WIDGET(editor.applyButton().gobj())));
-    ASSERT_TRUE(waitUntil([&] { return !model->state().showPasteConfirm; }));
-    EXPECT_FALSE(model->state().showAddresses);
+    ASSERT_TRUE(waitUntil([&] { return !model->sheets().isOpen(Sheet::pasteConfirm); }));
+    EXPECT_FALSE(model->sheets().isOpen(Sheet::addresses));
     const AddressEntry applied = store->addresses().back();
     EXPECT_EQ(applied.contact, "张三");
     EXPECT_EQ(applied.label, "家");
@@ -119,7 +119,7 @@ TEST_F(AddressBookWindowTest, APastedAddressIsConfirmedAndReachesTheShopOfTheIde
 
     ASSERT_TRUE(waitUntil([] { return probe::visibleDialogCount() == 1; }, kPatience));
     EXPECT_EQ(probe::visibleDialogBodies(), std::vector<std::string>{"已添加收货地址并设为默认"});
-    EXPECT_TRUE(waitUntil([&] { return !window->sheet("pasteConfirm") && !window->sheet("addresses"); }));
+    EXPECT_TRUE(waitUntil([&] { return !window->sheet(Sheet::pasteConfirm) && !window->sheet(Sheet::addresses); }));
     probe::answerDialogs();
     ASSERT_TRUE(waitUntil([&] { return !model->state().showAddressResult; }));
     EXPECT_EQ(shop.addressRequests().size(), 1u);

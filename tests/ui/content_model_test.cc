@@ -45,15 +45,21 @@ TEST_F(ScreenTest, SubmittingTheFieldLeavesEditingAndNavigates) {
     EXPECT_EQ(sent->last(), NavCommand{nav::Reload{}});
 }
 
-TEST_F(ScreenTest, ANewResultMessageOpensTheAlertOnce) {
-    model->bindings().addressResult.set("已添加收货地址并设为默认");
+TEST_F(ScreenTest, EveryResultMessageOpensTheAlertAlsoOneEqualToTheLast) {
+    model->bindings().addressResult.emit("已添加收货地址并设为默认");
     EXPECT_TRUE(model->state().showAddressResult);
+    EXPECT_EQ(model->state().resultMessage, "已添加收货地址并设为默认");
     model->closeResultAlert();
     EXPECT_FALSE(model->state().showAddressResult);
-    EXPECT_EQ(model->bindings().addressResult.get(), "已添加收货地址并设为默认");
-    model->bindings().addressResult.set("已添加收货地址并设为默认");
-    EXPECT_FALSE(model->state().showAddressResult);
-    model->bindings().addressResult.set("");
+    model->bindings().addressResult.emit("已添加收货地址并设为默认");
+    EXPECT_TRUE(model->state().showAddressResult);
+    // An answer while the alert is up becomes its text.
+    model->bindings().addressResult.emit("页面未就绪");
+    EXPECT_TRUE(model->state().showAddressResult);
+    EXPECT_EQ(model->state().resultMessage, "页面未就绪");
+    // No text, no alert.
+    model->closeResultAlert();
+    model->bindings().addressResult.emit("");
     EXPECT_FALSE(model->state().showAddressResult);
 }
 
@@ -88,8 +94,8 @@ TEST_F(ScreenTest, CreatingABatchSelectsTheFirstNewIdentityAndClosesTheList) {
     EXPECT_EQ(first.groupID, group.id);
     EXPECT_FALSE(first.lastUsedAt);
     EXPECT_EQ(store->selectedID(), first.id);
-    EXPECT_FALSE(model->state().showBatchCreate);
-    EXPECT_FALSE(model->state().showIdentities);
+    EXPECT_FALSE(model->sheets().isOpen(Sheet::batchCreate));
+    EXPECT_FALSE(model->sheets().isOpen(Sheet::identities));
     EXPECT_EQ(model->state().batchGroupID, group.id);  // the sheet's choices stay
 
     model->setBatchPrefix("客户A");

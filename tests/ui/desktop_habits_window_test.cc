@@ -103,7 +103,7 @@ TEST_F(DesktopHabitsTest, TheGroupColourIsPickedInsideTheWindowInChinese) {
     window = openWindow();
     model->setShowIdentities(true);
     model->openGroupManager();
-    auto* sheet = dynamic_cast<GroupManagerSheet*>(window->sheet("groupManager"));
+    auto* sheet = dynamic_cast<GroupManagerSheet*>(window->sheet(Sheet::groupManager));
     ASSERT_NE(sheet, nullptr);
     GroupColorPicker* picker = sheet->colorPicker(group);
     ASSERT_NE(picker, nullptr);
@@ -171,26 +171,26 @@ TEST_F(DesktopHabitsTest, KeysDriveTheMainWindowAndEscapeClosesTheSheetOnTop) {
     // Escape in the address book leaves the pushed editor first, then the book.
     store->setAddresses({AddressEntry{Uuid::random(), "王五", "13700000000", "浙江省", "杭州市", "西湖区", "文三路1号", "家"}});
     model->setShowAddresses(true);
-    auto* book = dynamic_cast<AddressBookSheet*>(window->sheet("addresses"));
+    auto* book = dynamic_cast<AddressBookSheet*>(window->sheet(Sheet::addresses));
     ASSERT_NE(book, nullptr);
     gtk_widget_activate(GTK_WIDGET(book->rows().get_row_at_index(0)->gobj()));
     ASSERT_NE(book->editor(), nullptr);
     press(*book, "Escape");
     EXPECT_EQ(book->editor(), nullptr);
-    EXPECT_TRUE(model->state().showAddresses);
+    EXPECT_TRUE(model->sheets().isOpen(Sheet::addresses));
     press(*book, "Escape");
-    ASSERT_TRUE(waitUntil([&] { return !model->state().showAddresses && window->sheet("addresses") == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return !model->sheets().isOpen(Sheet::addresses) && window->sheet(Sheet::addresses) == nullptr; }));
 
     // Escape closes the identity list and the sheet over it, top first.
     model->setShowIdentities(true);
     model->openBatchCreate();
-    SheetWindow* batch = window->sheet("batch");
+    SheetWindow* batch = window->sheet(Sheet::batchCreate);
     ASSERT_NE(batch, nullptr);
     press(*batch, "Escape");
-    ASSERT_TRUE(waitUntil([&] { return !model->state().showBatchCreate; }));
-    EXPECT_TRUE(model->state().showIdentities);
+    ASSERT_TRUE(waitUntil([&] { return !model->sheets().isOpen(Sheet::batchCreate); }));
+    EXPECT_TRUE(model->sheets().isOpen(Sheet::identities));
     press(*window->identityList(), "Escape");
-    ASSERT_TRUE(waitUntil([&] { return !model->state().showIdentities; }));
+    ASSERT_TRUE(waitUntil([&] { return !model->sheets().isOpen(Sheet::identities); }));
 
     // Ctrl+Q asks the window to close, which the app answers by quitting.
     bool closing = false;
@@ -208,7 +208,7 @@ TEST_F(DesktopHabitsTest, FilledAddressFieldsShowTheirNames) {
     store->setAddresses({AddressEntry{Uuid::random(), "王五", "13700000000", "浙江省", "杭州市", "西湖区", "文三路1号", "家"}});
     window = openWindow();
     model->setShowAddresses(true);
-    auto* book = dynamic_cast<AddressBookSheet*>(window->sheet("addresses"));
+    auto* book = dynamic_cast<AddressBookSheet*>(window->sheet(Sheet::addresses));
     ASSERT_NE(book, nullptr);
     gtk_widget_activate(GTK_WIDGET(book->rows().get_row_at_index(0)->gobj()));
     ASSERT_NE(book->editor(), nullptr);
@@ -228,7 +228,7 @@ TEST_F(DesktopHabitsTest, BatchCountKeepsItsValueAndTheListReopensAtTheTop) {
     window = openWindow();
     model->setShowIdentities(true);
     model->openBatchCreate();
-    auto* batch = dynamic_cast<BatchCreateSheet*>(window->sheet("batch"));
+    auto* batch = dynamic_cast<BatchCreateSheet*>(window->sheet(Sheet::batchCreate));
     ASSERT_NE(batch, nullptr);
     Gtk::SpinButton& count = batch->countField();
     count.set_text("40");
@@ -252,7 +252,7 @@ TEST_F(DesktopHabitsTest, BatchCountKeepsItsValueAndTheListReopensAtTheTop) {
     ASSERT_LT(button, entries.size());
     gtk_widget_activate_action(GTK_WIDGET(list->listView().gobj()), "list.scroll-to-item", "u", button);
     model->createBatch();
-    ASSERT_TRUE(waitUntil([&] { return window->identityList() == nullptr && window->sheet("batch") == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return window->identityList() == nullptr && window->sheet(Sheet::batchCreate) == nullptr; }));
     model->setShowIdentities(true);
     ASSERT_EQ(window->identityList(), list);
     ASSERT_TRUE(probe::waitForFrames(*list));

@@ -152,7 +152,7 @@ TEST_F(IdentityListTest, TappingARowSwitchesIdentityOutsideSelectionMode) {
     model->tapRow(ids[2]);
     EXPECT_EQ(store->selectedID(), ids[2]);
     EXPECT_TRUE(store->profile(ids[2])->lastUsedAt);
-    EXPECT_FALSE(model->state().showIdentities);
+    EXPECT_FALSE(model->sheets().isOpen(Sheet::identities));
 
     model->setShowIdentities(true);
     model->enterSelectionMode();
@@ -161,7 +161,7 @@ TEST_F(IdentityListTest, TappingARowSwitchesIdentityOutsideSelectionMode) {
     model->tapRow(ids[3]);
     EXPECT_EQ(model->state().selectedIDs, (std::set<Uuid>{ids[1]}));
     EXPECT_EQ(store->selectedID(), ids[2]);
-    EXPECT_TRUE(model->state().showIdentities);
+    EXPECT_TRUE(model->sheets().isOpen(Sheet::identities));
 }
 
 TEST_F(IdentityListTest, SelectionModeActions) {
@@ -181,7 +181,7 @@ TEST_F(IdentityListTest, SelectionModeActions) {
     model->openGroupMove();
     model->moveSelected(store->groups().at(1).id);
     EXPECT_EQ(store->profile(ids[0])->groupID, store->groups().at(1).id);
-    EXPECT_FALSE(model->state().showGroupMove);
+    EXPECT_FALSE(model->sheets().isOpen(Sheet::groupMove));
     EXPECT_TRUE(model->state().selectionMode);  // moving keeps the ticks
 
     model->toggleTick(ids[1]);
@@ -200,13 +200,13 @@ TEST_F(IdentityListTest, ListButtonsOpenTheirSheets) {
     model->setBatchGroup(work.id);
     model->setShowIdentities(true);
     model->openBatchCreate();
-    EXPECT_TRUE(model->state().showBatchCreate);
+    EXPECT_TRUE(model->sheets().isOpen(Sheet::batchCreate));
     EXPECT_FALSE(model->state().batchGroupID);
     model->openGroupManager();
-    EXPECT_TRUE(model->state().showGroupManager);
+    EXPECT_TRUE(model->sheets().isOpen(Sheet::groupManager));
     model->openSettingsFromList();
-    EXPECT_TRUE(model->state().showSettings);
-    EXPECT_FALSE(model->state().showIdentities);
+    EXPECT_TRUE(model->sheets().isOpen(Sheet::settings));
+    EXPECT_FALSE(model->sheets().isOpen(Sheet::identities));
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ TEST_F(MainWindowTest, SwitchesIdentityThroughTheListAndBatchCreates) {
 
     EXPECT_EQ(probe::selected(store), ids[1]);
     EXPECT_TRUE(probe::wasTouched(store, ids[1]));
-    EXPECT_FALSE(model->state().showIdentities);
+    EXPECT_FALSE(model->sheets().isOpen(Sheet::identities));
     ASSERT_NE(window->content().browserView(), nullptr);
     EXPECT_EQ(window->content().browserView()->identity(), ids[1]);
     ASSERT_TRUE(waitUntil([&] { return oldWebView == nullptr; }));  // the old identity's view is gone
@@ -84,7 +84,7 @@ TEST_F(MainWindowTest, SwitchesIdentityThroughTheListAndBatchCreates) {
     // Batch creation of 200 from the list opens the first new identity and closes the list.
     model->setShowIdentities(true);
     model->openBatchCreate();
-    ASSERT_NE(window->sheet("batch"), nullptr);
+    ASSERT_NE(window->sheet(Sheet::batchCreate), nullptr);
     model->setBatchCount(250);
     EXPECT_EQ(model->state().batchCount, 200);
     model->setBatchPrefix("客户A");
@@ -92,8 +92,8 @@ TEST_F(MainWindowTest, SwitchesIdentityThroughTheListAndBatchCreates) {
     const auto after = probe::identityIDs(store);
     ASSERT_EQ(after.size(), ids.size() + 200);
     EXPECT_EQ(probe::selected(store), after[ids.size()]);
-    EXPECT_FALSE(model->state().showIdentities);
-    ASSERT_TRUE(waitUntil([&] { return window->sheet("batch") == nullptr && window->identityList() == nullptr; }));
+    EXPECT_FALSE(model->sheets().isOpen(Sheet::identities));
+    ASSERT_TRUE(waitUntil([&] { return window->sheet(Sheet::batchCreate) == nullptr && window->identityList() == nullptr; }));
     ASSERT_NE(window->content().browserView(), nullptr);
     EXPECT_EQ(window->content().browserView()->identity(), after[ids.size()]);
 
@@ -109,11 +109,14 @@ TEST_F(MainWindowTest, SwitchesIdentityThroughTheListAndBatchCreates) {
 
 TEST_F(MainWindowTest, ANewResultMessageShowsTheAlertUntilAnswered) {
     window = openWindow();
-    model->bindings().addressResult.set("当前身份未登录，请先在页面里登录后再试");
-    EXPECT_TRUE(model->state().showAddressResult);
-    ASSERT_TRUE(waitUntil([] { return probe::visibleDialogCount() == 1; }));
-    probe::answerDialogs();
-    ASSERT_TRUE(waitUntil([&] { return !model->state().showAddressResult; }));
+    for (int time = 0; time < 2; ++time) {  // the same answer twice: shown twice
+        model->bindings().addressResult.emit("当前身份未登录，请先在页面里登录后再试");
+        EXPECT_TRUE(model->state().showAddressResult);
+        ASSERT_TRUE(waitUntil([] { return probe::visibleDialogCount() == 1; }));
+        probe::answerDialogs();
+        ASSERT_TRUE(waitUntil([&] { return !model->state().showAddressResult; }));
+        ASSERT_TRUE(waitUntil([] { return probe::visibleDialogCount() == 0; })) << probe::visibleDialogCount();
+    }
 }
 
 // Typing into a field that writes through on every keystroke: one change per key, so the
@@ -138,7 +141,7 @@ TEST_F(MainWindowTest, ShortcutsAndSettingsSheetsOpenShortcutsAndEditTheSharedHo
     ASSERT_TRUE(waitUntil([&] { return probe::lastURL(store, current) == homePage; }));
 
     model->setShowShortcuts(true);
-    auto* shortcuts = dynamic_cast<ShortcutsSheet*>(window->sheet("shortcuts"));
+    auto* shortcuts = dynamic_cast<ShortcutsSheet*>(window->sheet(Sheet::shortcuts));
     ASSERT_NE(shortcuts, nullptr);
     const auto& builtIns = WebShortcut::defaults();
     ASSERT_EQ(shortcuts->cellCount(), builtIns.size());
@@ -162,8 +165,8 @@ TEST_F(MainWindowTest, ShortcutsAndSettingsSheetsOpenShortcutsAndEditTheSharedHo
 
     // A tap on the cart tile closes the sheet and opens the page in the current identity.
     tap(shortcuts->tile(1));
-    EXPECT_FALSE(model->state().showShortcuts);
-    ASSERT_TRUE(waitUntil([&] { return window->sheet("shortcuts") == nullptr; }));
+    EXPECT_FALSE(model->sheets().isOpen(Sheet::shortcuts));
+    ASSERT_TRUE(waitUntil([&] { return window->sheet(Sheet::shortcuts) == nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return probe::lastURL(store, current) == cartPage; }));
 
     // Back from the sheet gives the page forward history, which enables "前进".
@@ -171,11 +174,11 @@ TEST_F(MainWindowTest, ShortcutsAndSettingsSheetsOpenShortcutsAndEditTheSharedHo
     model->shortcutsBack();
     ASSERT_TRUE(waitUntil([&] { return model->bindings().canGoForward.get(); }));
     model->setShowShortcuts(true);
-    ASSERT_NE(window->sheet("shortcuts"), nullptr);
-    EXPECT_TRUE(dynamic_cast<ShortcutsSheet*>(window->sheet("shortcuts"))->forwardButton().get_sensitive());
+    ASSERT_NE(window->sheet(Sheet::shortcuts), nullptr);
+    EXPECT_TRUE(dynamic_cast<ShortcutsSheet*>(window->sheet(Sheet::shortcuts))->forwardButton().get_sensitive());
 
     model->openSettingsFromShortcuts();
-    auto* settings = dynamic_cast<SettingsSheet*>(window->sheet("settings"));
+    auto* settings = dynamic_cast<SettingsSheet*>(window->sheet(Sheet::settings));
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(settings->versionLabel().get_text().raw(), versionText());
     EXPECT_TRUE(settings->fabSwitch().get_active());

@@ -73,8 +73,8 @@ TEST_F(PasteFabWindowTest, TheButtonsPreviewPastesTheClipboardIntoTheSmartFillBo
     gdk_clipboard_set_text(displayClipboard(), text.c_str());
     // What the button's gesture does when a press lifts where it began.
     model->endFabDrag(0, 0, window->get_width(), window->get_height());
-    ASSERT_TRUE(waitUntil([&] { return window->sheet("pastePreview") != nullptr; }, kPatience));
-    auto* preview = dynamic_cast<PastePreviewSheet*>(window->sheet("pastePreview"));
+    ASSERT_TRUE(waitUntil([&] { return window->sheet(Sheet::pastePreview) != nullptr; }, kPatience));
+    auto* preview = dynamic_cast<PastePreviewSheet*>(window->sheet(Sheet::pastePreview));
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(std::string(preview->text().get_text()), text);
     EXPECT_EQ(std::string(preview->summary().get_text()), pasteParsedSummary(text));
@@ -85,9 +85,9 @@ TEST_F(PasteFabWindowTest, TheButtonsPreviewPastesTheClipboardIntoTheSmartFillBo
     // Copying something else while the preview is open changes nothing.
     gdk_clipboard_set_text(displayClipboard(), "后来复制的");
     ASSERT_TRUE(gtk_widget_activate(GTK_WIDGET(preview->pasteButton().gobj())));
-    ASSERT_TRUE(waitUntil([&] { return window->sheet("pastePreview") == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return window->sheet(Sheet::pastePreview) == nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return probe::visibleDialogCount() == 1; }, kPatience));
-    EXPECT_EQ(model->bindings().addressResult.get(), "已粘贴到输入框，等它自动识别下方字段");
+    EXPECT_EQ(model->state().resultMessage, "已粘贴到输入框，等它自动识别下方字段");
     BrowserView* browser = window->content().browserView();
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(test::evaluate(browser->webView(), "document.getElementById('smart').value"), text);
@@ -125,11 +125,11 @@ TEST_F(PasteFabWindowTest, ThePointerTapsTheButtonAndDragsItToANewPlace) {
     pointTo(5, -5);
     ASSERT_TRUE(waitUntil([&] { return fab.dragX() == 5 && fab.dragY() == -5; }));
     test::pressButton(false);
-    ASSERT_TRUE(waitUntil([&] { return window->sheet("pastePreview") != nullptr; }, kPatience));
+    ASSERT_TRUE(waitUntil([&] { return window->sheet(Sheet::pastePreview) != nullptr; }, kPatience));
     EXPECT_EQ(model->state().pastePreviewText, "张三 13812345678");
     EXPECT_FALSE(defaults->contains(fabkeys::x));
     model->setShowPastePreview(false);
-    ASSERT_TRUE(waitUntil([&] { return window->sheet("pastePreview") == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return window->sheet(Sheet::pastePreview) == nullptr; }));
     ASSERT_TRUE(probe::waitForFrames(*window));
 
     // A drag: the button follows the pointer, and where it is let go is kept.
@@ -150,7 +150,7 @@ TEST_F(PasteFabWindowTest, ThePointerTapsTheButtonAndDragsItToANewPlace) {
     ASSERT_TRUE(probe::waitForFrames(*window));
     EXPECT_FLOAT_EQ(bounds().origin.x, start.origin.x - 100);
     EXPECT_FLOAT_EQ(bounds().origin.y, start.origin.y - 150);
-    EXPECT_FALSE(model->state().showPastePreview);
+    EXPECT_FALSE(model->sheets().isOpen(Sheet::pastePreview));
 
     // The settings' restore puts it back in the corner.
     model->resetFabPosition();
@@ -164,8 +164,8 @@ TEST_F(PasteFabWindowTest, AnEmptyClipboardIsReportedWithoutAPreview) {
     gdk_clipboard_set_content(displayClipboard(), nullptr);
     model->endFabDrag(3, -2, window->get_width(), window->get_height());
     ASSERT_TRUE(waitUntil([&] { return probe::visibleDialogCount() == 1; }, kPatience));
-    EXPECT_EQ(model->bindings().addressResult.get(), kEmptyClipboardMessage);
-    EXPECT_EQ(window->sheet("pastePreview"), nullptr);
+    EXPECT_EQ(model->state().resultMessage, kEmptyClipboardMessage);
+    EXPECT_EQ(window->sheet(Sheet::pastePreview), nullptr);
     probe::answerDialogs();
     ASSERT_TRUE(waitUntil([&] { return !model->state().showAddressResult; }));
 }

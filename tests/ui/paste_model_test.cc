@@ -45,16 +45,16 @@ TEST_F(PasteTest, NoTextReportsAnEmptyClipboardAndTextOpensThePreviewUntrimmed) 
     for (const auto& text : empty) {
         clipboard.text = text;
         model->preparePastePreview();
-        EXPECT_EQ(model->bindings().addressResult.get(), kEmptyClipboardMessage) << text.value_or("(none)");
+        EXPECT_EQ(model->state().resultMessage, kEmptyClipboardMessage) << text.value_or("(none)");
         EXPECT_TRUE(model->state().showAddressResult);
-        EXPECT_FALSE(model->state().showPastePreview);
+        EXPECT_FALSE(model->sheets().isOpen(Sheet::pastePreview));
         // The same message again still opens the alert.
         model->closeResultAlert();
     }
 
     clipboard.text = "  张三 13812345678\n广东省深圳市南山区科技园1号\n";
     model->preparePastePreview();
-    EXPECT_TRUE(model->state().showPastePreview);
+    EXPECT_TRUE(model->sheets().isOpen(Sheet::pastePreview));
     EXPECT_EQ(model->state().pastePreviewText, *clipboard.text);
     EXPECT_FALSE(model->state().showAddressResult);
 }
@@ -62,7 +62,7 @@ TEST_F(PasteTest, NoTextReportsAnEmptyClipboardAndTextOpensThePreviewUntrimmed) 
 TEST_F(PasteTest, ATapOpensThePreviewAndAMoveStoresTheNewPlaceAtOnce) {
     clipboard.text = "张三";
     model->endFabDrag(7.9, -7.9, 390, 844);
-    EXPECT_TRUE(model->state().showPastePreview);
+    EXPECT_TRUE(model->sheets().isOpen(Sheet::pastePreview));
     EXPECT_EQ(model->state().fabX, 0.0);
     EXPECT_EQ(model->state().fabY, 0.0);
     EXPECT_FALSE(defaults->contains(fabkeys::x));
@@ -70,7 +70,7 @@ TEST_F(PasteTest, ATapOpensThePreviewAndAMoveStoresTheNewPlaceAtOnce) {
 
     model->setShowPastePreview(false);
     model->endFabDrag(-120, -300.5, 390, 844);
-    EXPECT_FALSE(model->state().showPastePreview);
+    EXPECT_FALSE(model->sheets().isOpen(Sheet::pastePreview));
     EXPECT_EQ(model->state().fabX, -120.0);
     EXPECT_EQ(model->state().fabY, -300.5);
     model->endFabDrag(-500, 400, 390, 844);
@@ -92,13 +92,32 @@ TEST_F(PasteTest, PastingSendsTheCapturedTextAsItWasRead) {
     clipboard.text = captured;
     model->preparePastePreview();
     clipboard.text = "后来复制的";
-    model->bindings().addressResult.set("上一次的结果");
-    model->closeResultAlert();
 
     model->pasteFromPreview();
-    EXPECT_FALSE(model->state().showPastePreview);
+    EXPECT_FALSE(model->sheets().isOpen(Sheet::pastePreview));
     EXPECT_EQ(sent->last(), NavCommand{nav::PasteClipboard{captured}});
-    EXPECT_EQ(model->bindings().addressResult.get(), "");  // so the page's answer opens the alert
+}
+
+TEST_F(PasteTest, ThePreviewFromSettingsReadsTheClipboardOnceTheSettingsHaveLeft) {
+    clipboard.text = "张三 13812345678";
+    model->setShowSettings(true);
+    model->openClipboardPreviewFromSettings();
+    EXPECT_FALSE(model->sheets().isOpen(Sheet::settings));
+    clipboard.text = "设置离开后的文字";  // read when the sheet is gone, not when the button was pressed
+    EXPECT_FALSE(model->sheets().isOpen(Sheet::pastePreview));
+    model->sheets().left(Sheet::settings);
+    EXPECT_TRUE(model->sheets().isOpen(Sheet::pastePreview));
+    EXPECT_EQ(model->state().pastePreviewText, "设置离开后的文字");
+
+    // An empty clipboard reports its message instead, also then.
+    model->setShowPastePreview(false);
+    model->setShowSettings(true);
+    clipboard.text.reset();
+    model->openClipboardPreviewFromSettings();
+    EXPECT_FALSE(model->state().showAddressResult);
+    model->sheets().left(Sheet::settings);
+    EXPECT_TRUE(model->state().showAddressResult);
+    EXPECT_FALSE(model->sheets().isOpen(Sheet::pastePreview));
 }
 
 TEST_F(PasteTest, SettingsClosesThePreviewThenOpensTheSettings) {
@@ -106,7 +125,7 @@ TEST_F(PasteTest, SettingsClosesThePreviewThenOpensTheSettings) {
     model->preparePastePreview();
     std::vector<std::pair<bool, bool>> seen;  // (preview, settings) after each change
     auto watch = model->signalChanged.connect(
-        [&] { seen.emplace_back(model->state().showPastePreview, model->state().showSettings); });
+        [&] { seen.emplace_back(model->sheets().isOpen(Sheet::pastePreview), model->sheets().isOpen(Sheet::settings)); });
     model->openSettingsFromPastePreview();
     watch.disconnect();
     EXPECT_EQ(seen, (std::vector<std::pair<bool, bool>>{{false, false}, {false, true}}));

@@ -73,7 +73,7 @@ TEST_F(ShortcutsTest, OpeningAShortcutClosesTheSheetAndLoadsItsCompletedAddress)
             s.url = c.address;
         }
         model->openShortcut(s);
-        EXPECT_FALSE(model->state().showShortcuts) << c.address;
+        EXPECT_FALSE(model->sheets().isOpen(Sheet::shortcuts)) << c.address;
         EXPECT_EQ(model->bindings().urlText.get(), c.urlText.value_or("typed")) << c.address;
         if (c.load)
             EXPECT_EQ(sent->last(), NavCommand{nav::LoadURL{*c.load}}) << c.address;
@@ -158,14 +158,15 @@ TEST_F(ShortcutsTest, TheSheetsButtonsCloseItAndSendTheirCommand) {
     };
     model->bindings().canGoForward.set(true);
     for (const auto& c : cases) {
-        model->edit([](ScreenState& s) { s = ScreenState{}; });
+        model->setShowAddresses(false);
+        model->setShowSettings(false);
         sent->list.clear();
         model->setShowShortcuts(true);
         (model.get()->*c.action)();
-        EXPECT_FALSE(model->state().showShortcuts) << c.name;
+        EXPECT_FALSE(model->sheets().isOpen(Sheet::shortcuts)) << c.name;
         EXPECT_EQ(sent->last(), c.command) << c.name;
-        EXPECT_EQ(model->state().showAddresses, c.addresses) << c.name;
-        EXPECT_EQ(model->state().showSettings, c.settings) << c.name;
+        EXPECT_EQ(model->sheets().isOpen(Sheet::addresses), c.addresses) << c.name;
+        EXPECT_EQ(model->sheets().isOpen(Sheet::settings), c.settings) << c.name;
     }
 
     // Without forward history "前进" is disabled: nothing happens.
@@ -173,7 +174,7 @@ TEST_F(ShortcutsTest, TheSheetsButtonsCloseItAndSendTheirCommand) {
     sent->list.clear();
     model->setShowShortcuts(true);
     model->shortcutsForward();
-    EXPECT_TRUE(model->state().showShortcuts);
+    EXPECT_TRUE(model->sheets().isOpen(Sheet::shortcuts));
     EXPECT_FALSE(sent->last());
 }
 
