@@ -18,7 +18,7 @@ struct HiddenSubmitter::Job {
     bool finishing = false;  // the outcome is known; nothing else may end the job
 };
 
-HiddenSubmitter::HiddenSubmitter(WebEngine& engine, std::chrono::seconds limit) : engine_(engine), limit_(limit) {
+HiddenSubmitter::HiddenSubmitter(WebEngine& engine, Limits limits) : engine_(engine), limits_(limits) {
     engine_.signalDropViews().connect(sigc::mem_fun(*this, &HiddenSubmitter::onDropViews));
 }
 
@@ -56,7 +56,7 @@ void HiddenSubmitter::submit(const SubmissionJob& job, Done done) {
     auto uriRequest = GObjectHandle<WebKitURIRequest>::adopt(webkit_uri_request_new(request->url.c_str()));
     webkit_web_view_load_request(web, uriRequest.get());
     // The engine has no per-request timeout: a page that never finishes costs one limit.
-    job_->loadLimit = tasks_.postAfter(limit_, [this] {
+    job_->loadLimit = tasks_.postAfter(limits_.load, [this] {
         job_->loadLimit = 0;
         finish(ScriptFailed{kScriptTimeoutDescription});
     });
@@ -104,7 +104,7 @@ void* HiddenSubmitter::onCreate(WebKitWebView*, WebKitNavigationAction*, HiddenS
 
 void HiddenSubmitter::runScript() {
     if (!job_ || job_->finishing || !job_->view) return;
-    runPageScript(job_->view->get(), shopAddressScript(job_->job.address), static_cast<unsigned>(limit_.count()),
+    runPageScript(job_->view->get(), shopAddressScript(job_->job.address), static_cast<unsigned>(limits_.answer.count()),
                   [this, alive = tasks_.lifetime(), job = job_.get()](ScriptOutcome outcome) {
                       if (alive.expired() || job_.get() != job || job->finishing) return;
                       finish(std::move(outcome));

@@ -23,11 +23,18 @@ namespace kivo {
 
 inline constexpr const char* kPageNotLoadedDescription = "页面没有打开";
 
+// How long the page may take to load, and then the shop to answer the script; a shop that
+// never answers costs one of them. The app uses the 60 s of a page request for both, as on
+// screen.
+struct HiddenSubmitLimits {
+    std::chrono::seconds load = PageRequest::kTimeout;
+    std::chrono::seconds answer = std::chrono::seconds(kPageScriptTimeoutSeconds);
+};
+
 class HiddenSubmitter : public AddressSubmitter, public sigc::trackable {
 public:
-    // `limit` bounds the page's load and, once it has loaded, the script's answer, each; a
-    // shop that never answers costs one limit. The app uses the 60 s of a page request.
-    explicit HiddenSubmitter(WebEngine& engine, std::chrono::seconds limit = PageRequest::kTimeout);
+    using Limits = HiddenSubmitLimits;
+    explicit HiddenSubmitter(WebEngine& engine, Limits limits = {});
     ~HiddenSubmitter() override;  // a job in progress ends without an outcome
 
     // Outcomes: the script's, ScriptFailed{"请求超时"} when the load or the script ran out
@@ -51,7 +58,7 @@ private:
     void onDropViews(const Uuid& id);
 
     WebEngine& engine_;
-    std::chrono::seconds limit_;
+    Limits limits_;
     std::unique_ptr<Job> job_;
     MainLoopTasks tasks_;
 };

@@ -24,7 +24,17 @@ namespace {
 struct Read {
     std::shared_ptr<void> shared;  // LoginCheck::Shared, kept until the answer came
     Uuid id;
+    std::shared_ptr<IdentitySession> session;
 };
+
+// The engine lets go of the cookie manager only after the answer's callback has returned,
+// and the manager must not outlive its session: the session is let go one turn later.
+void releaseAfterThisTurn(std::shared_ptr<IdentitySession> session) {
+    using Held = std::shared_ptr<IdentitySession>;
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT_IDLE, [](gpointer) { return G_SOURCE_REMOVE; }, new Held(std::move(session)),
+        [](gpointer held) { delete static_cast<Held*>(held); });
+}
 
 std::vector<CookieFacts> cookieFacts(GList* cookies) {
     std::vector<CookieFacts> facts;
@@ -76,6 +86,7 @@ void LoginCheck::readNext() {
             cookies, page.c_str(), shared->cancellable.get(),
             [](GObject* source, GAsyncResult* result, gpointer data) {
                 auto read = AsyncState<Read>::take(data);
+                releaseAfterThisTurn(std::move(read->session));
                 auto* shared = static_cast<Shared*>(read->shared.get());
                 g_autoptr(GError) error = nullptr;
                 GList* list = webkit_cookie_manager_get_cookies_finish(WEBKIT_COOKIE_MANAGER(source), result, &error);
@@ -86,7 +97,7 @@ void LoginCheck::readNext() {
                 warnFailure("Reading an identity's cookies failed", error);
                 shared->owner->finished(read->id, hasLogin);
             },
-            AsyncState<Read>(Read{shared, id}).release());
+            AsyncState<Read>(Read{shared, id, session}).release());
     }
 }
 
