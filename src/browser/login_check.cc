@@ -1,5 +1,7 @@
 #include "browser/login_check.h"
 
+#include <filesystem>
+
 #include <libsoup/soup.h>
 #include <webkit/webkit.h>
 
@@ -78,6 +80,12 @@ void LoginCheck::readNext() {
     auto shared = shared_;
     while (shared->inFlight < kParallelReads && shared->nextTarget < shared->targets.size()) {
         const auto& [id, page] = shared->targets[shared->nextTarget++];
+        // An identity that never kept a cookie and has no session this run holds no login:
+        // no session is made for it (most of a batch of new identities).
+        if (!sessions_.find(id) && !std::filesystem::exists(IdentitySession::cookieFile(sessions_.paths(), id))) {
+            shared->hasLogin[id] = false;
+            continue;
+        }
         auto session = sessions_.borrow(id);
         shared->borrowed.insert(id);
         ++shared->inFlight;
@@ -99,6 +107,7 @@ void LoginCheck::readNext() {
             },
             AsyncState<Read>(Read{shared, id, session}).release());
     }
+    if (shared->inFlight == 0) complete();  // nothing needed a read
 }
 
 void LoginCheck::finished(const Uuid& id, std::optional<bool> hasLogin) {
@@ -107,11 +116,11 @@ void LoginCheck::finished(const Uuid& id, std::optional<bool> hasLogin) {
     shared->borrowed.erase(id);
     sessions_.giveBack(id);
     if (hasLogin) shared->hasLogin[id] = *hasLogin;  // a failed read leaves the mark as it is
-    if (shared->inFlight > 0 || shared->nextTarget < shared->targets.size()) {
-        readNext();
-        return;
-    }
-    shared_.reset();
+    readNext();
+}
+
+void LoginCheck::complete() {
+    auto shared = std::move(shared_);
     marks_.applyCheck(shared->hasLogin);
     Summary summary;
     summary.checked = shared->hasLogin.size();

@@ -47,6 +47,7 @@ private:
     struct Shared;
     void readNext();
     void finished(const Uuid& id, std::optional<bool> hasLogin);
+    void complete();
 
     IdentitySessions& sessions_;
     LoginMarks& marks_;
