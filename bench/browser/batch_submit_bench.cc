@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
         auto end = run.signalEnded.connect([&] { ended = true; });
         const auto start = monotonicMicros();
         run.start(address, chosen, shop.page());
-        spinUntil([&] { return ended; });
+        while (!ended) spinUntil([&] { return ended; });  // a run of 20 may take longer than one wait
         const double perIdentity = (monotonicMicros() - start) / 1e6 / static_cast<double>(chosen.size());
         progress.disconnect();
         end.disconnect();
