@@ -9,6 +9,8 @@
 
 #include "browser/command_channel.h"
 #include "browser/nav_command.h"
+#include "model/submission_log.h"
+#include "model/uuid.h"
 
 namespace kivo {
 
@@ -45,6 +47,9 @@ struct BrowserBindings {
     Binding<bool> canGoForward;
     CommandChannel command;                      // one-shot commands to the view on screen
     ResultSignal addressResult;                  // the page scripts' result messages
+    // An address submission from the page on screen ended, for this identity: what the login
+    // marks learn from it (LoginMarks::noteSubmission).
+    sigc::signal<void(const Uuid&, SubmissionResult)> addressSubmitted;
     // A load failed before any of it was shown: the short notice to show ("无法打开 …").
     sigc::signal<void(const std::string&)> loadFailed;
 };

@@ -2,6 +2,7 @@
 
 #include <webkit/webkit.h>
 
+#include "browser/batch_submit_run.h"
 #include "browser/external_app_consent.h"
 #include "browser/external_app_rule.h"
 #include "browser/glib_handles.h"
@@ -121,8 +122,13 @@ void Coordinator::addAddress(const AddressEntry& entry, ResultSignal& result) {
         result.emit(kPageNotReadyMessage);
         return;
     }
+    std::optional<Uuid> identity;
+    if (session_) identity = session_->id();
     runPageScript(web, shopAddressScript(entry), kPageScriptTimeoutSeconds,
-                  [&result](ScriptOutcome outcome) { result.emit(addressResultMessage(outcome)); });
+                  [&result, &bindings = bindings_, identity](ScriptOutcome outcome) {
+                      result.emit(addressResultMessage(outcome));
+                      if (identity) bindings.addressSubmitted.emit(*identity, submissionResultOf(outcome));
+                  });
 }
 
 void Coordinator::pasteClipboard(const std::string& text, ResultSignal& result) {

@@ -16,7 +16,7 @@ IdentitySession::IdentitySession(const Uuid& id, const AppPaths& paths) : id_(id
     std::filesystem::create_directories(cacheDir, ec);
     session_ = GObjectHandle<WebKitNetworkSession>::adopt(webkit_network_session_new(dataDir.c_str(), cacheDir.c_str()));
     // Without this WebKitGTK keeps cookies in memory only.
-    const auto cookies = dataDir / "cookies.sqlite";
+    const auto cookies = cookieFile(paths, id);
     webkit_cookie_manager_set_persistent_storage(webkit_network_session_get_cookie_manager(session_.get()),
                                                  cookies.c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
 }

@@ -19,6 +19,11 @@ public:
     IdentitySession(const IdentitySession&) = delete;
     IdentitySession& operator=(const IdentitySession&) = delete;
 
+    // Where the identity's lasting cookies are kept; no file means it never kept one.
+    static std::filesystem::path cookieFile(const AppPaths& paths, const Uuid& id) {
+        return paths.dataDir(id) / "cookies.sqlite";
+    }
+
     const Uuid& id() const { return id_; }
     WebKitNetworkSession* networkSession() const { return session_.get(); }
 

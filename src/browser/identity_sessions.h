@@ -21,6 +21,13 @@ public:
 
     // The identity's session, made now if it has none yet.
     std::shared_ptr<IdentitySession> get(const Uuid& id);
+    // The identity's session for work that shows no page (a submission in a hidden web view,
+    // the login check). An identity without a session gets one for this use only: once every
+    // borrower has given it back, and no view took it with get() meanwhile, it is let go, so
+    // such work over many identities keeps no session alive. Each borrow needs one giveBack.
+    std::shared_ptr<IdentitySession> borrow(const Uuid& id);
+    void giveBack(const Uuid& id);
+
     // The identity's session when it has one; no session is made.
     std::shared_ptr<IdentitySession> find(const Uuid& id) const;
     // The registry lets go of the identity's session; the session ends with the last view
@@ -37,6 +44,7 @@ public:
 private:
     AppPaths paths_;
     std::map<Uuid, std::shared_ptr<IdentitySession>> sessions_;
+    std::map<Uuid, int> borrowedOnly_;  // sessions made by borrow(), with their borrowers
 };
 
 }  // namespace kivo

@@ -5,25 +5,12 @@
 #include <gtkmm/eventcontrollerfocus.h>
 #include <webkit/webkit.h>
 
-#include "browser/navigator_profile.h"
 #include "browser/script_runner.h"
 #include "model/text.h"
 
 namespace kivo {
 
 namespace {
-
-WebKitUserContentManager* contentFor(const std::string& userAgent) {
-    WebKitUserContentManager* content = webkit_user_content_manager_new();
-    if (auto profile = navigatorProfileFor(userAgent)) {
-        WebKitUserScript* script = webkit_user_script_new(
-            navigatorScript(*profile).c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-        webkit_user_content_manager_add_script(content, script);
-        webkit_user_script_unref(script);
-    }
-    return content;
-}
 
 // The engine's editing action behind a text-field item of the page menu; none for the others.
 std::optional<WebKitContextMenuAction> fieldStockAction(PageMenuItem item) {
@@ -38,17 +25,7 @@ std::optional<WebKitContextMenuAction> fieldStockAction(PageMenuItem item) {
 
 }  // namespace
 
-KivoWebView::KivoWebView(WebKitNetworkSession* session, const std::string& userAgent) {
-    // Settings of its own: a shared one would carry one identity's user agent to another.
-    auto settings = GObjectHandle<WebKitSettings>::adopt(webkit_settings_new());
-    webkit_settings_set_user_agent(settings.get(), userAgent.c_str());
-    webkit_settings_set_enable_javascript(settings.get(), TRUE);
-    webkit_settings_set_enable_back_forward_navigation_gestures(settings.get(), TRUE);
-    auto content = GObjectHandle<WebKitUserContentManager>::adopt(contentFor(userAgent));
-    view_ = GObjectHandle<WebKitWebView>::adopt(WEBKIT_WEB_VIEW(g_object_ref_sink(
-        g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", session, "settings", settings.get(),
-                     "user-content-manager", content.get(), nullptr))));
-
+KivoWebView::KivoWebView(WebKitNetworkSession* session, const std::string& userAgent) : view_(session, userAgent) {
     GtkWidget* widget = GTK_WIDGET(view_.get());
     gtk_widget_set_hexpand(widget, TRUE);
     gtk_widget_set_vexpand(widget, TRUE);
@@ -64,9 +41,6 @@ KivoWebView::~KivoWebView() {
     g_signal_handlers_disconnect_by_data(view_.get(), this);
     // The engine may keep the last menu's actions a while: they must not reach this view.
     for (const auto& m : menuActions_) g_signal_handlers_disconnect_by_data(m.action.get(), this);
-    // WebKitGTK keeps the web process of the last closed view running, and no later view
-    // (another identity, another session) can use it: end it with its view.
-    webkit_web_view_terminate_web_process(view_.get());
     menu_.unparent();
     gtk_box_remove(GTK_BOX(gobj()), GTK_WIDGET(view_.get()));
 }  // the view goes with the last member

@@ -10,6 +10,7 @@
 #include <gtkmm/popover.h>
 
 #include "browser/glib_handles.h"
+#include "browser/identity_web_view.h"
 #include "browser/main_loop_tasks.h"
 #include "browser/page_menu.h"
 
@@ -50,7 +51,7 @@ private:
     void activateMenuItem(PageMenuItem item, GVariant* parameter);
     void resignFocus();
 
-    GObjectHandle<WebKitWebView> view_;  // released after the menu and its buttons
+    IdentityWebView view_;  // released after the menu and its buttons, its web process with it
     std::string lastSelectedText_;
     bool chineseMenuActive_ = false;
 

@@ -39,9 +39,16 @@ void FakeShop::serve(SoupServer*, SoupServerMessage* message, const char* path, 
         const auto* raw = static_cast<const char*>(g_bytes_get_data(bytes, &size));
         request.body.assign(raw ? raw : "", size);
         g_bytes_unref(bytes);
+        const auto token = request.headers.find("auth-token");
+        const auto special = token == request.headers.end() ? self->answerForToken.end()
+                                                            : self->answerForToken.find(token->second);
         self->requests_.push_back(std::move(request));
 
-        const Answer& a = self->answer;
+        const Answer& a = special != self->answerForToken.end() ? special->second : self->answer;
+        if (a.never) {
+            soup_server_message_pause(message);
+            return;
+        }
         if (a.dropConnection) {
             GIOStream* stream = soup_server_message_steal_connection(message);
             g_io_stream_close(stream, nullptr, nullptr);
@@ -51,6 +58,10 @@ void FakeShop::serve(SoupServer*, SoupServerMessage* message, const char* path, 
         soup_server_message_set_status(message, 200, nullptr);
         soup_server_message_set_response(message, a.contentType.c_str(), SOUP_MEMORY_COPY, a.body.data(), a.body.size());
         return;
+    }
+    {
+        const char* query = g_uri_get_query(soup_server_message_get_uri(message));
+        self->pages_.push_back(p + (query ? std::string("?") + query : std::string()));
     }
     SoupMessageHeaders* out = soup_server_message_get_response_headers(message);
     if (p == "/login") {

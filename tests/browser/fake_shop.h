@@ -26,6 +26,7 @@ public:
         std::string contentType = "application/json";
         std::string body;
         bool dropConnection = false;
+        bool never = false;  // no answer at all: the request hangs until the shop goes
     };
 
     FakeShop();
@@ -36,13 +37,18 @@ public:
     // "/page.html" serves `pageHtml`.
     std::string pageHtml = "<!doctype html><title>shop</title>";
     Answer answer;
+    // Answers for requests carrying this login token ("auth-token"), in place of `answer`.
+    std::map<std::string, Answer> answerForToken;
     const std::vector<ShopRequest>& addressRequests() const { return requests_; }
+    // Every page asked for, as path and query.
+    const std::vector<std::string>& pageRequests() const { return pages_; }
 
 private:
     static void serve(SoupServer*, SoupServerMessage*, const char* path, void* query, void* self);
     SoupServer* server_ = nullptr;
     std::string origin_;
     std::vector<ShopRequest> requests_;
+    std::vector<std::string> pages_;
 };
 
 }  // namespace kivo::test

@@ -121,8 +121,12 @@ TEST_F(PageScriptsTest, TokenSourcesAndTheirAbsence) {
     EXPECT_EQ(shop.addressRequests()[0].headers.at("auth-token"), "Q+1");
     EXPECT_EQ(shop.addressRequests()[0].headers.count("shopid"), 0u);
 
+    // What the login marks learn from each submission on screen, for the identity shown.
+    std::vector<std::pair<Uuid, SubmissionResult>> submitted;
+    bindings.addressSubmitted.connect([&](const Uuid& id, SubmissionResult r) { submitted.emplace_back(id, r); });
     open(shop.url("/page.html"));
     EXPECT_EQ(resultOf(nav::AddAddress{kAddress}), "当前身份未登录，请先在页面里登录后再试");
+    EXPECT_EQ(submitted, (std::vector<std::pair<Uuid, SubmissionResult>>{{view->identity(), SubmissionResult::notLoggedIn}}));
     // The site itself puts a malformed escape into its address.
     js("history.replaceState(null, '', '/page.html?mstoken=A&xid=%E4%ZZ'); ''");
     EXPECT_EQ(resultOf(nav::AddAddress{kAddress}).rfind("ERR:URIError", 0), 0u);

@@ -1,0 +1,39 @@
+#include "browser/identity_web_view.h"
+
+#include <webkit/webkit.h>
+
+#include "browser/navigator_profile.h"
+
+namespace kivo {
+
+namespace {
+
+WebKitUserContentManager* contentFor(const std::string& userAgent) {
+    WebKitUserContentManager* content = webkit_user_content_manager_new();
+    if (auto profile = navigatorProfileFor(userAgent)) {
+        WebKitUserScript* script = webkit_user_script_new(
+            navigatorScript(*profile).c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+        webkit_user_content_manager_add_script(content, script);
+        webkit_user_script_unref(script);
+    }
+    return content;
+}
+
+}  // namespace
+
+IdentityWebView::IdentityWebView(WebKitNetworkSession* session, const std::string& userAgent) {
+    // Settings of its own: a shared one would carry one identity's user agent to another.
+    auto settings = GObjectHandle<WebKitSettings>::adopt(webkit_settings_new());
+    webkit_settings_set_user_agent(settings.get(), userAgent.c_str());
+    webkit_settings_set_enable_javascript(settings.get(), TRUE);
+    webkit_settings_set_enable_back_forward_navigation_gestures(settings.get(), TRUE);
+    auto content = GObjectHandle<WebKitUserContentManager>::adopt(contentFor(userAgent));
+    view_ = GObjectHandle<WebKitWebView>::adopt(WEBKIT_WEB_VIEW(g_object_ref_sink(
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", session, "settings", settings.get(),
+                     "user-content-manager", content.get(), nullptr))));
+}
+
+IdentityWebView::~IdentityWebView() { webkit_web_view_terminate_web_process(view_.get()); }
+
+}  // namespace kivo
