@@ -30,7 +30,7 @@ public:
     static void clearWebsiteData(std::shared_ptr<IdentitySession> session, std::function<void()> done);
 
     // The identity's own proxy for every request from now on, the next page load of a view
-    // on screen included; none: the system's proxy settings, as without this feature.
+    // on screen included; none: the system's proxy settings.
     void useProxy(const std::optional<ProxyAddress>& proxy);
     // The proxy in use, whose credentials answer the proxy's questions.
     const std::optional<ProxyAddress>& proxy() const { return proxy_; }

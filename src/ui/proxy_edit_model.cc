@@ -17,7 +17,7 @@ void ProxyEditModel::setEnabled(bool on) {
     if (on == enabled_) return;
     enabled_ = on;
     message_.clear();
-    if (!on) store(std::nullopt);
+    if (!on) save(std::nullopt);
     else if (!text_.empty()) apply();
     signalChanged.emit();
 }
@@ -44,14 +44,14 @@ bool ProxyEditModel::apply() {
         auto previous = stored ? storedProxyAddress(stored->proxy) : std::nullopt;
         if (previous && previous->user == address.user) address.password = previous->password;
     }
-    store(address.text());
+    save(address.text());
     text_ = address.maskedText();
     message_.clear();
     signalChanged.emit();
     return true;
 }
 
-void ProxyEditModel::store(const std::optional<std::string>& proxy) {
+void ProxyEditModel::save(const std::optional<std::string>& proxy) {
     const BrowserProfile* stored = store_.profile(id_);
     if (!stored || stored->proxy == proxy) return;  // a deleted identity gets nothing
     BrowserProfile record = *stored;

@@ -40,7 +40,7 @@ public:
     sigc::signal<void()> signalChanged;
 
 private:
-    void store(const std::optional<std::string>& proxy);
+    void save(const std::optional<std::string>& proxy);
 
     ProfileStore& store_;
     Uuid id_;

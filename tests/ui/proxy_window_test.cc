@@ -6,6 +6,7 @@
 #include "model/profile_store.h"
 #include "model/proxy_address.h"
 #include "ui/content_model.h"
+#include "ui/content_view.h"
 #include "ui/identity_edit_sheet.h"
 #include "ui/identity_list_sheet.h"
 #include "ui/main_window.h"
@@ -50,10 +51,13 @@ TEST_F(ProxyWindowTest, TheEditSheetsProxyAppliesToTheNextLoadOfThePageOnScreen)
     g_signal_emit_by_name(section.addressField().gobj(), "activate");
     EXPECT_FALSE(section.message().get_visible());
     EXPECT_EQ(model->store().profile(id)->proxy, proxy.address());
-    bool rowSaysProxy = false;
-    for (const auto& entry : window->identityList()->entries())
-        if (entry.kind == ListEntry::Kind::row && entry.id == id) rowSaysProxy = entry.detail.ends_with(" · 代理");
-    EXPECT_TRUE(rowSaysProxy);
+    // The list redraws on a later turn of the main loop.
+    const auto rowSaysProxy = [&] {
+        for (const auto& entry : window->identityList()->entries())
+            if (entry.kind == ListEntry::Kind::row && entry.id == id) return entry.detail.ends_with(" · 代理");
+        return false;
+    };
+    EXPECT_TRUE(waitUntil(rowSaysProxy, test::kWindowPatience));
     model->closeEdit();
     model->setShowIdentities(false);
 
