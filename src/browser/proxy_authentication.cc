@@ -13,13 +13,13 @@ bool answerProxyAuthentication(WebKitAuthenticationRequest* request, const Ident
     const std::optional<ProxyAddress> none;
     const auto& proxy = session ? session->proxy() : none;
     if (proxyAuthAnswer(proxy, offeredInThisLoad) == ProxyAuthAnswer::withoutCredentials) {
-        // Cancelled, the load ends and the session asks again next time; going on without
-        // credentials instead would leave the session never asking again.
+        // Cancelled, the load ends and the view shows the proxy's refusal; offering the same
+        // password again would loop.
         webkit_authentication_request_cancel(request);
         refused = true;
         return true;
     }
-    // Kept by nobody but this request: an edited password is the one the next attempt uses.
+    // Not kept in the engine's credential storage: the identity's record stays its one copy.
     WebKitCredential* credential =
         webkit_credential_new(proxy->user.c_str(), proxy->password.c_str(), WEBKIT_CREDENTIAL_PERSISTENCE_NONE);
     webkit_authentication_request_authenticate(request, credential);

@@ -21,8 +21,8 @@ enum class ProxyAuthAnswer {
 
 // A proxy asks for credentials. The stored ones are offered once per page load: asked again
 // in the same load, they were refused, and offering them again would loop on a wrong
-// password. (The engine's own retry flag is no help: after one refusal it stays set for
-// every later load of the session, so a corrected password would never be offered.)
+// password. Counted per load, not by the engine's retry flag, which tells the session's
+// history rather than this load's.
 ProxyAuthAnswer proxyAuthAnswer(const std::optional<ProxyAddress>& proxy, bool offeredInThisLoad);
 
 // Why a load that the identity's proxy refused (407) failed.
