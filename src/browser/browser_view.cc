@@ -32,6 +32,7 @@ BrowserView::BrowserView(const BrowserProfile& profile, BrowserBindings& binding
     set_hexpand(true);
     set_vexpand(true);
     auto session = engine.sessions().get(profile.id);
+    session->useProxy(storedProxyAddress(profile.proxy));  // before the first request
     webView_ = std::make_unique<KivoWebView>(session->networkSession(), profile.userAgent);
     append(*webView_);
     coordinator_ = std::make_unique<Coordinator>(bindings, std::move(onURLChange), engine, session);

@@ -1,5 +1,7 @@
 #include "browser/coordinator.h"
 
+#include <utility>
+
 #include <webkit/webkit.h>
 
 #include "browser/batch_submit_run.h"
@@ -10,6 +12,8 @@
 #include "browser/load_failure.h"
 #include "browser/navigation_policy.h"
 #include "browser/page_scripts.h"
+#include "browser/proxy_authentication.h"
+#include "browser/proxy_route.h"
 #include "browser/script_runner.h"
 #include "browser/web_engine.h"
 #include "model/text.h"
@@ -21,6 +25,7 @@ namespace {
 constexpr double kStartedProgress = 0.15;
 constexpr double kDoneProgress = 1.0;
 constexpr std::chrono::milliseconds kSelectionReadDelay{150};
+constexpr guint kProxyAuthenticationRequired = 407;
 
 std::string currentURI(WebKitWebView* view) {
     const char* uri = webkit_web_view_get_uri(view);
@@ -44,6 +49,7 @@ void Coordinator::attach(KivoWebView* view) {
     g_signal_connect(web, "load-failed", G_CALLBACK(&Coordinator::onLoadFailed), this);
     g_signal_connect(web, "decide-policy", G_CALLBACK(&Coordinator::onDecidePolicy), this);
     g_signal_connect(web, "create", G_CALLBACK(&Coordinator::onCreate), this);
+    g_signal_connect(web, "authenticate", G_CALLBACK(&Coordinator::onAuthenticate), this);
     g_signal_connect(webkit_web_view_get_back_forward_list(web), "changed",
                      G_CALLBACK(&Coordinator::onHistoryChanged), this);
 }
@@ -147,6 +153,9 @@ void Coordinator::onLoadChanged(WebKitWebView* web, int event, Coordinator* self
     switch (static_cast<WebKitLoadEvent>(event)) {
     case WEBKIT_LOAD_STARTED:
         self->loadFailed_ = false;
+        self->proxyRefused_ = false;
+        self->proxyCredentialsOffered_ = false;
+        self->showingErrorPage_ = std::exchange(self->errorPageNext_, false);
         self->tasks_.post([self] {
             self->bindings_.isLoading.set(true);
             self->bindings_.progress.set(kStartedProgress);
@@ -158,12 +167,14 @@ void Coordinator::onLoadChanged(WebKitWebView* web, int event, Coordinator* self
         self->tasks_.cancel(self->timeout_);
         self->timeout_ = 0;
         const std::string finished = currentURI(web);
-        self->tasks_.post([self, finished] {
+        // The engine's error page stands for a failed load: it is no page to come back to.
+        const bool report = !std::exchange(self->showingErrorPage_, false);
+        self->tasks_.post([self, finished, report] {
             self->bindings_.isLoading.set(false);
             self->bindings_.progress.set(kDoneProgress);
             self->publishHistory();
             self->bindings_.urlText.set(finished);
-            if (!finished.empty() && finished != kBlankPage && self->onURLChange_) self->onURLChange_(finished);
+            if (report && !finished.empty() && finished != kBlankPage && self->onURLChange_) self->onURLChange_(finished);
         });
         break;
     }
@@ -185,18 +196,34 @@ int Coordinator::onLoadFailed(WebKitWebView* web, int event, const char* uri, GE
     if (WebKitBackForwardListItem* shown = webkit_back_forward_list_get_current_item(webkit_web_view_get_back_forward_list(web)))
         failure.shownURL = webkit_back_forward_list_item_get_uri(shown);
     failure.reason = error ? error->message : "";
-    if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) {
+    // The refusal was turned away in the response decision; it is the proxy's failure.
+    const bool proxyRefused = std::exchange(self->proxyRefused_, false);
+    if (proxyRefused) {
+        failure.kind = LoadFailureKind::Failed;
+        failure.reason = kProxyRefusedReason;
+        g_warning("Loading %s failed: %s", failure.failingURL.c_str(), failure.reason.c_str());
+    } else if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) {
         failure.kind = LoadFailureKind::Stopped;
     } else {
         failure.kind = error && error->domain == WEBKIT_POLICY_ERROR ? LoadFailureKind::TurnedAway : LoadFailureKind::Failed;
         g_warning("Loading %s failed: %s", failure.failingURL.c_str(), failure.reason.c_str());
     }
-    self->tasks_.post([self, outcome = loadFailureOutcome(failure)] {
+    failure.throughProxy = self->session_ && self->session_->proxy().has_value();
+    const LoadFailureOutcome outcome = loadFailureOutcome(failure);
+    // The engine loads its error page right after this handler returns FALSE.
+    self->errorPageNext_ = outcome.engineErrorPage;
+    self->tasks_.post([self, outcome] {
         self->endLoading();
         if (outcome.urlText) self->bindings_.urlText.set(*outcome.urlText);
         if (outcome.notice) self->bindings_.loadFailed.emit(*outcome.notice);
     });
-    return TRUE;  // no engine error page: the page stays as it was
+    if (outcome.engineErrorPage && proxyRefused) {
+        // The engine makes no page for a load turned away; this one stands in for it.
+        webkit_web_view_load_alternate_html(web, proxyRefusalPage(failure.failingURL).c_str(), failure.failingURL.c_str(),
+                                            nullptr);
+        return TRUE;
+    }
+    return outcome.engineErrorPage ? FALSE : TRUE;  // otherwise the page stays as it was
 }
 
 void Coordinator::endLoading() {
@@ -219,8 +246,9 @@ void Coordinator::publishHistory() {
 
 int Coordinator::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, int type, Coordinator* self) {
     const auto kind = static_cast<WebKitPolicyDecisionType>(type);
+    if (kind == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return self->decideResponse(WEBKIT_RESPONSE_POLICY_DECISION(decision));
     if (kind != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && kind != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
-        return FALSE;  // responses: the engine's own choice
+        return FALSE;
     WebKitNavigationAction* action =
         webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
@@ -271,6 +299,25 @@ void Coordinator::openExternally(const std::string& url) {
         GtkWidget* anchor = view_ ? GTK_WIDGET(view_->gobj()) : nullptr;
         askToOpenExternally(anchor, *prompt, [launcher = &launcher, url] { launcher->open(url); });
     });
+}
+
+// The identity's proxy: its questions and its refusals.
+
+bool Coordinator::decideResponse(WebKitResponsePolicyDecision* decision) {
+    // The proxy's refusal of a page (a tunnel's refusal arrives as an empty download) ends
+    // the load as a failure with an error page, not as a page or a download.
+    const bool refusal = session_ && session_->proxy() &&
+                         webkit_response_policy_decision_is_main_frame_main_resource(decision) &&
+                         webkit_uri_response_get_status_code(webkit_response_policy_decision_get_response(decision)) ==
+                             kProxyAuthenticationRequired;
+    if (!refusal) return false;  // the engine's own choice
+    proxyRefused_ = true;
+    webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decision));
+    return true;
+}
+
+int Coordinator::onAuthenticate(WebKitWebView*, WebKitAuthenticationRequest* request, Coordinator* self) {
+    return answerProxyAuthentication(request, self->session_.get(), self->proxyCredentialsOffered_, self->proxyRefused_);
 }
 
 // Selection menu.

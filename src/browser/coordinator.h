@@ -16,6 +16,8 @@
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _WebKitPolicyDecision WebKitPolicyDecision;
 typedef struct _WebKitNavigationAction WebKitNavigationAction;
+typedef struct _WebKitAuthenticationRequest WebKitAuthenticationRequest;
+typedef struct _WebKitResponsePolicyDecision WebKitResponsePolicyDecision;
 typedef struct _GError GError;
 
 namespace kivo {
@@ -58,8 +60,10 @@ private:
     static int onDecidePolicy(WebKitWebView*, WebKitPolicyDecision*, int type, Coordinator* self);
     static void* onCreate(WebKitWebView*, WebKitNavigationAction*, Coordinator* self);
     static void onHistoryChanged(void* list, void* added, void* removed, Coordinator* self);
+    static int onAuthenticate(WebKitWebView*, WebKitAuthenticationRequest*, Coordinator* self);
 
     WebKitWebView* webView() const;
+    bool decideResponse(WebKitResponsePolicyDecision* decision);
     void loadRequest(const PageRequest& request);
     void clear();
     void followNavigation(const std::optional<std::string>& url, bool wantsNewWindow, WebKitPolicyDecision* decision);
@@ -73,6 +77,10 @@ private:
     std::shared_ptr<IdentitySession> session_;
     KivoWebView* view_ = nullptr;
     bool loadFailed_ = false;  // the engine follows a failure with a finish event of its own
+    bool errorPageNext_ = false;     // the next load is the engine's error page for a failure
+    bool showingErrorPage_ = false;  // the load under way is that error page
+    bool proxyRefused_ = false;      // the identity's proxy refused the load under way (407)
+    bool proxyCredentialsOffered_ = false;  // in the load under way
     MainLoopTasks::Handle timeout_ = 0;
     MainLoopTasks tasks_;
 };

@@ -4,9 +4,11 @@
 // ids never share any. Cookies without an expiry live only in this object's memory.
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "browser/glib_handles.h"
 #include "model/paths.h"
+#include "model/proxy_address.h"
 #include "model/uuid.h"
 
 typedef struct _WebKitNetworkSession WebKitNetworkSession;
@@ -32,9 +34,16 @@ public:
     // alive until then.
     static void clearWebsiteData(std::shared_ptr<IdentitySession> session, std::function<void()> done);
 
+    // The identity's own proxy for every request from now on, the next page load of a view
+    // on screen included; none: the system's proxy settings.
+    void useProxy(const std::optional<ProxyAddress>& proxy);
+    // The proxy in use, whose credentials answer the proxy's questions.
+    const std::optional<ProxyAddress>& proxy() const { return proxy_; }
+
 private:
     Uuid id_;
     GObjectHandle<WebKitNetworkSession> session_;
+    std::optional<ProxyAddress> proxy_;
 };
 
 }  // namespace kivo

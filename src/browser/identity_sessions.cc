@@ -46,4 +46,9 @@ void IdentitySessions::clear(const Uuid& id, std::function<void()> done) {
     IdentitySession::clearWebsiteData(std::move(session), std::move(done));
 }
 
+void IdentitySessions::followProxies(const std::vector<BrowserProfile>& profiles) {
+    for (const auto& profile : profiles)
+        if (auto session = find(profile.id)) session->useProxy(storedProxyAddress(profile.proxy));
+}
+
 }  // namespace kivo

@@ -6,9 +6,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "browser/identity_session.h"
 #include "model/paths.h"
+#include "model/records.h"
 #include "model/uuid.h"
 
 namespace kivo {
@@ -37,6 +39,8 @@ public:
     // keeps the session for later views; without a session the identity's folders go.
     // `done` (may be empty) runs once, whether or not it succeeded.
     void clear(const Uuid& id, std::function<void()> done = {});
+    // Every session takes the proxy its identity has now; the next request goes through it.
+    void followProxies(const std::vector<BrowserProfile>& profiles);
 
     std::size_t size() const { return sessions_.size(); }
     const AppPaths& paths() const { return paths_; }

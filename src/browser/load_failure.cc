@@ -6,6 +6,12 @@ LoadFailureOutcome loadFailureOutcome(const LoadFailure& failure) {
     LoadFailureOutcome outcome;
     // A page of the failed load is on screen already: its address stays.
     if (!failure.beforeCommit) return outcome;
+    if (failure.throughProxy && failure.kind == LoadFailureKind::Failed) {
+        // The error page is a load of the failed address: the address text follows it.
+        outcome.engineErrorPage = true;
+        outcome.notice = loadFailureNotice(failure.failingURL, failure.reason);
+        return outcome;
+    }
     // With nothing on screen at all, the failed address stays for another try.
     if (failure.shownURL) outcome.urlText = *failure.shownURL;
     if (failure.kind == LoadFailureKind::Failed) outcome.notice = loadFailureNotice(failure.failingURL, failure.reason);

@@ -2,6 +2,8 @@
 // What a failed page load leaves on screen. A load that fails before any of it was shown
 // leaves the old page in the view: the address capsule goes back to that page, and unless
 // the load was merely stopped or turned away on purpose, a short notice says what failed.
+// An identity with a proxy of its own gets the engine's error page instead of the old page,
+// so a route that is down is never mistaken for a page that is still there.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,11 +22,13 @@ struct LoadFailure {
     std::optional<std::string> shownURL;  // the page on screen, when there is one
     LoadFailureKind kind = LoadFailureKind::Failed;
     std::string reason;                   // the engine's error message
+    bool throughProxy = false;            // the identity has a proxy of its own
 };
 
 struct LoadFailureOutcome {
     std::optional<std::string> urlText;  // what the address text goes back to
     std::optional<std::string> notice;   // the in-app notice to show
+    bool engineErrorPage = false;        // let the engine show its error page for the address
     friend bool operator==(const LoadFailureOutcome&, const LoadFailureOutcome&) = default;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "model/proxy_address.h"
 #include "model/text.h"
 
 namespace kivo::json {
@@ -98,6 +99,7 @@ void write(Writer& w, const BrowserProfile& p) {
     if (p.groupID) { w.key("groupID", false); w.string(p.groupID->toString()); }
     w.key("note", false); w.string(p.note);
     if (p.lastUsedAt) { w.key("lastUsedAt", false); w.number(p.lastUsedAt->sinceReference); }
+    if (p.proxy) { w.key("proxy", false); w.string(*p.proxy); }
 }
 
 void write(Writer& w, const IdentityGroup& g) {
@@ -182,6 +184,11 @@ bool readOptional(const Json& obj, const char* key, std::optional<T>& out, Reade
     return true;
 }
 
+// A proxy address only the parser accepts: a damaged one must not turn into a direct route.
+bool readProxy(const Json& obj, const char* key, std::string& out) {
+    return readText(obj, key, out) && storedProxyAddress(out).has_value();
+}
+
 bool read(const Json& o, BrowserProfile& p) {
     if (!readUuid(o, "id", p.id) || !readText(o, "name", p.name) ||
         !readText(o, "userAgent", p.userAgent) || !readText(o, "homeURL", p.homeURL) ||
@@ -189,7 +196,7 @@ bool read(const Json& o, BrowserProfile& p) {
         return false;
     if (!readOptional(o, "lastURL", p.lastURL, readText) ||
         !readOptional(o, "groupID", p.groupID, readUuid) ||
-        !readOptional(o, "lastUsedAt", p.lastUsedAt, readDate))
+        !readOptional(o, "lastUsedAt", p.lastUsedAt, readDate) || !readOptional(o, "proxy", p.proxy, readProxy))
         return false;
     std::optional<std::string> note;
     if (!readOptional(o, "note", note, readText)) return false;

@@ -23,6 +23,8 @@ struct BrowserProfile {
     std::optional<Uuid> groupID;
     std::string note;
     std::optional<Date> lastUsedAt;
+    // The identity's own proxy as ProxyAddress::text() writes it; absent: no proxy of its own.
+    std::optional<std::string> proxy;
 
     // A new identity, not yet in any list: "身份 <index>", a random pool user agent,
     // the palette tint at (index - 1) mod 7, created now. index must be at least 1.

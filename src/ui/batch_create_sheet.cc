@@ -51,6 +51,21 @@ BatchCreateSheet::BatchCreateSheet(Gtk::Window& parent, ContentModel& model)
     group_.show(model_.store().groups(), model_.state().batchGroupID);
     appendSection(form, "归入分组").append(group_);
 
+    proxies_.set_wrap_mode(Gtk::WrapMode::CHAR);
+    proxies_.set_size_request(-1, 72);
+    proxies_.set_margin(8);
+    proxies_.get_buffer()->set_text(model_.state().batchProxies);
+    proxies_.get_buffer()->signal_changed().connect([this] { model_.setBatchProxies(proxies_.get_buffer()->get_text()); });
+    setAccessibleLabel(proxies_, "代理列表");
+    proxyMessage_.set_xalign(0);
+    proxyMessage_.set_wrap(true);
+    proxyMessage_.set_margin(8);
+    proxyMessage_.add_css_class("error");
+    auto& proxies = appendSection(form, "网络代理");
+    proxies.append(proxies_);
+    proxies.append(proxyMessage_);
+    proxies.append(*makeCaption("每行一个代理地址（socks5:// 或 http://）。只填一行时所有新身份共用；每个身份一行时行数要等于数量；不填则不用代理。"));
+
     appendSection(form, "").append(*makeCaption(
         "每个新身份都有独立 Cookie 与随机 UA，从当前主页出发。数量本身不占多少内存，只有打开的那个身份会真正加载网页。"));
 
@@ -66,6 +81,8 @@ void BatchCreateSheet::refresh() {
     countLabel_.set_text("一次新建 " + std::to_string(s.batchCount) + " 个");
     if (stepper_.get_value_as_int() != s.batchCount) stepper_.set_value(s.batchCount);
     preview_.set_text(batchPreviewText(s.batchPrefix, s.batchCount));
+    proxyMessage_.set_text(s.batchProxyMessage);
+    proxyMessage_.set_visible(!s.batchProxyMessage.empty());
 }
 
 }  // namespace kivo

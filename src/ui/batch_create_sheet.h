@@ -1,8 +1,10 @@
 #pragma once
-// "批量新建": up to 200 identities at once, named from a prefix, into a group.
+// "批量新建": up to 200 identities at once, named from a prefix, into a group, with the same
+// proxy or one each.
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/spinbutton.h>
+#include <gtkmm/textview.h>
 
 #include "ui/form_parts.h"
 #include "ui/sheet_window.h"
@@ -17,6 +19,7 @@ public:
     ~BatchCreateSheet() override;
 
     Gtk::SpinButton& countField() { return stepper_; }
+    Gtk::TextView& proxiesField() { return proxies_; }
 
 private:
     void refresh();
@@ -27,6 +30,8 @@ private:
     Gtk::Entry prefix_;
     Gtk::Label preview_;
     GroupChoice group_;
+    Gtk::TextView proxies_;  // one proxy a line
+    Gtk::Label proxyMessage_;
 };
 
 }  // namespace kivo

@@ -8,6 +8,7 @@
 #include "model/defaults_store.h"
 #include "model/profile_store.h"
 #include "model/website_data_remover.h"
+#include "ui/batch_proxies.h"
 #include "ui/address_bar.h"
 #include "ui/clipboard_text.h"
 #include "model/text.h"
@@ -274,8 +275,21 @@ int batchCountFromText(std::string_view text, int current) {
     return std::clamp(static_cast<int>(value), kBatchCountMin, kBatchCountMax);
 }
 
+void ContentModel::setBatchProxies(const std::string& text) {
+    edit([&](ScreenState& s) {
+        s.batchProxies = text;
+        s.batchProxyMessage.clear();
+    });
+}
+
 void ContentModel::createBatch() {
+    const BatchProxyPlan proxies = planBatchProxies(state_.batchProxies, state_.batchCount);
+    if (!proxies.message.empty()) {
+        edit([&](ScreenState& s) { s.batchProxyMessage = proxies.message; });
+        return;  // nothing is created
+    }
     const auto made = store_.addProfiles(state_.batchCount, state_.batchGroupID, state_.batchPrefix, "");
+    assignBatchProxies(store_, made, proxies);
     sheets_.close(Sheet::batchCreate);
     if (made.empty()) return;
     store_.setSelectedID(made.front().id);

@@ -191,6 +191,8 @@ public:
     void setBatchCount(int count);  // kept within 1 to 200
     void setBatchPrefix(const std::string& prefix);
     void setBatchGroup(const std::optional<Uuid>& groupID);
+    // The pasted proxies (see batch_proxies.h); a refused list stops "创建" with its message.
+    void setBatchProxies(const std::string& text);
     void cancelBatchCreate();
     void createBatch();
 

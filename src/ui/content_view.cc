@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include "browser/web_engine.h"
 #include "model/profile_store.h"
 #include "ui/content_model.h"
 
@@ -32,7 +33,13 @@ ContentView::ContentView(ContentModel& model, WebEngine& engine)
     auto& b = model_.bindings();
     b.isLoading.signalChanged().connect(sigc::track_obj([this] { refreshProgress(); }, *this));
     b.progress.signalChanged().connect(sigc::track_obj([this] { refreshProgress(); }, *this));
-    model_.connectStoreChanged([this] { showSelectedIdentity(); }, *this);
+    model_.connectStoreChanged(
+        [this] {
+            // A changed proxy applies from each identity's next request, the one on screen too.
+            engine_.sessions().followProxies(model_.store().profiles());
+            showSelectedIdentity();
+        },
+        *this);
     // Once per spell of failing writes, including one that began while the store loaded.
     const auto writesFailing = [this](bool failing) {
         if (!failing) return;

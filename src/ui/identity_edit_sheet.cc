@@ -7,7 +7,8 @@ namespace kivo {
 
 IdentityEditSheet::IdentityEditSheet(Gtk::Window& parent, ContentModel& model, const Uuid& id)
     : SheetWindow(parent, "编辑身份", [&model] { model.closeEdit(); }), model_(model), id_(id),
-      group_("所属分组", [&model, id](const std::optional<Uuid>& groupID) { model.editGroup(id, groupID); }) {
+      group_("所属分组", [&model, id](const std::optional<Uuid>& groupID) { model.editGroup(id, groupID); }),
+      proxy_(model.store(), id) {
     addTrailingButton("完成", [this] { model_.closeEdit(); });
 
     Gtk::Widget* scroller = nullptr;
@@ -26,6 +27,7 @@ IdentityEditSheet::IdentityEditSheet(Gtk::Window& parent, ContentModel& model, c
     profile.append(note_);
 
     appendSection(form, "分组").append(group_);
+    appendSection(form, "网络代理").append(proxy_);
 
     auto* clear = Gtk::make_managed<Gtk::Button>("清除该身份的网站数据（Cookie/缓存）");
     clear->add_css_class("destructive-action");

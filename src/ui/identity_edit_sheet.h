@@ -1,9 +1,10 @@
 #pragma once
-// "编辑身份": name, note and group of one identity, each change stored at once, and the
-// clearing of its website data.
+// "编辑身份": name, note and group of one identity, each change stored at once, its proxy,
+// and the clearing of its website data.
 #include <gtkmm/entry.h>
 
 #include "ui/form_parts.h"
+#include "ui/proxy_section.h"
 #include "ui/sheet_window.h"
 
 namespace kivo {
@@ -16,6 +17,7 @@ public:
     ~IdentityEditSheet() override;
 
     Gtk::Entry& nameEntry() { return name_; }
+    ProxySection& proxySection() { return proxy_; }
 
 private:
     void refresh();
@@ -25,6 +27,7 @@ private:
     Gtk::Entry name_;
     Gtk::Entry note_;
     GroupChoice group_;
+    ProxySection proxy_;
 };
 
 }  // namespace kivo

@@ -85,8 +85,10 @@ ProfileRefs profilesIn(const ProfileRefs& filtered, const std::optional<Uuid>& g
 
 std::string rowSubtitle(const BrowserProfile& profile) {
     const bool iPhone = profile.userAgent.find("iPhone") != std::string::npos;
-    if (profile.note.empty()) return iPhone ? "iPhone UA" : "其他 UA";
-    return profile.note + " · " + (iPhone ? "iPhone" : "其他");
+    // Only that there is a proxy: never its address or password.
+    const std::string proxy = profile.proxy ? " · 代理" : "";
+    if (profile.note.empty()) return (iPhone ? "iPhone UA" : "其他 UA") + proxy;
+    return profile.note + " · " + (iPhone ? "iPhone" : "其他") + proxy;
 }
 
 std::string identityListTitle(bool selectionMode, std::size_t profileCount) {

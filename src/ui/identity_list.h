@@ -30,7 +30,8 @@ ProfileRefs profilesIn(const ProfileRefs& filtered, const std::optional<Uuid>& g
 // Lower case for search; Latin and other cased scripts.
 std::string lowercased(std::string_view text);
 
-// "iPhone UA", "其他 UA", or the note followed by " · iPhone" / " · 其他".
+// "iPhone UA", "其他 UA", or the note followed by " · iPhone" / " · 其他"; then " · 代理"
+// when the identity has a proxy of its own.
 std::string rowSubtitle(const BrowserProfile& profile);
 
 // "选择身份" in selection mode, else "身份 <all identities>".

@@ -18,6 +18,8 @@ struct ScreenState {
     int batchCount = 10;
     std::string batchPrefix;
     std::optional<Uuid> batchGroupID;
+    std::string batchProxies;       // pasted, one a line; empty: no proxy
+    std::string batchProxyMessage;  // why the pasted proxies were refused
     bool addressEditing = false;
     bool addressFocused = false;
     bool showAddressResult = false;

@@ -9,6 +9,7 @@
 #include "browser/page_menu.h"
 #include "browser/page_request.h"
 #include "browser/preferred_languages.h"
+#include "browser/proxy_route.h"
 #include "model/text.h"
 #include "model/ua_pool.h"
 
@@ -280,6 +281,47 @@ TEST(CommandChannel, EveryCommandRunsOnceInTheViewThatHoldsTheChannel) {
     std::vector<NavCommand> third;
     channel.take([&](const NavCommand& c) { third.push_back(c); });
     EXPECT_EQ(third, std::vector<NavCommand>{nav::Forward{}});
+}
+
+
+TEST(ProxyRoute, TheEngineGetsSocksCredentialsInTheAddressAndHttpOnesWhenAsked) {
+    const auto parsed = [](const char* text) { return std::get<ProxyAddress>(parseProxyAddress(text)); };
+    EXPECT_EQ(engineProxyURI(parsed("socks5://u:p%40w@127.0.0.1:1080")), "socks5://u:p%40w@127.0.0.1:1080");
+    EXPECT_EQ(engineProxyURI(parsed("socks5://h:1080")), "socks5://h:1080");
+    EXPECT_EQ(engineProxyURI(parsed("http://u:pw@h:3128")), "http://h:3128");
+
+    using A = ProxyAuthAnswer;
+    struct Row { std::optional<ProxyAddress> proxy; bool offered; A answer; };
+    const Row rows[] = {
+        {parsed("http://u:pw@h:3128"), false, A::useStored},
+        {parsed("http://u:pw@h:3128"), true, A::withoutCredentials},  // asked again in the same load
+        {parsed("http://h:3128"), false, A::withoutCredentials},      // nothing stored to offer
+        {std::nullopt, false, A::withoutCredentials},
+    };
+    for (const auto& r : rows) EXPECT_EQ(proxyAuthAnswer(r.proxy, r.offered), r.answer) << r.offered;
+}
+
+TEST(LoadFailure, AnIdentityWithAProxyGetsTheErrorPage) {
+    using K = LoadFailureKind;
+    const std::string shop = "https://shop.example/cart";
+    const std::string failing = "https://www.bing.com/search?q=1";
+    const std::string notice = "无法打开 www.bing.com：Could not connect to proxy server";
+    struct Row { bool beforeCommit; K kind; LoadFailureOutcome outcome; };
+    const Row rows[] = {
+        {true, K::Failed, {std::nullopt, notice, true}},  // the error page's address follows
+        {true, K::Stopped, {shop, std::nullopt, false}},  // stopped on purpose: nothing to explain
+        {true, K::TurnedAway, {shop, std::nullopt, false}},
+        {false, K::Failed, {std::nullopt, std::nullopt, false}},  // part of the page is on screen
+    };
+    for (const auto& r : rows) {
+        const LoadFailure failure{r.beforeCommit, failing, shop, r.kind, "Could not connect to proxy server", true};
+        EXPECT_EQ(loadFailureOutcome(failure), r.outcome) << r.beforeCommit << " " << static_cast<int>(r.kind);
+    }
+    // The address is the page's text, never its markup.
+    EXPECT_EQ(proxyRefusalPage("a<b>&\"c"),
+              "<!doctype html><html><head><meta charset=utf-8><title>无法打开 a&lt;b&gt;&amp;&quot;c："
+              "代理服务器拒绝了用户名或密码（407）</title></head><body><p>无法打开 a&lt;b&gt;&amp;&quot;c："
+              "代理服务器拒绝了用户名或密码（407）</p></body></html>");
 }
 
 }  // namespace
