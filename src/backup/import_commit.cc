@@ -51,7 +51,7 @@ struct Commit {
     std::function<void(const ImportSummary&)> done;
 
     void place() {
-        ImportSummary summary{merge.added.size(), merge.replaced.size(), merge.kept.size(), 0};
+        ImportSummary summary{merge.added.size(), merge.replaced.size(), merge.kept.size(), 0, merge.replaced};
         for (const auto* ids : {&merge.added, &merge.replaced})
             for (const auto& id : *ids)
                 if (auto from = staged->stagedData(id); from && !moveFolder(*from, paths.dataDir(id))) ++summary.dataFailures;

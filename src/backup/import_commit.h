@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "backup/import_staging.h"
@@ -24,6 +25,8 @@ struct ImportSummary {
     std::size_t kept = 0;
     // Identities whose website data could not be moved into place (their records are in).
     std::size_t dataFailures = 0;
+    // The ids replaced: a page of them on screen shows their old data until rebuilt.
+    std::set<Uuid> replacedIds;
 };
 
 // Whether the home has never stored its identities: the backup is then taken whole.
