@@ -14,9 +14,12 @@ struct CloseDb {
 };
 using Db = std::unique_ptr<sqlite3, CloseDb>;
 
-Db openReadOnly(const std::filesystem::path& file, std::string& error) {
+// Read and write, never create: a read-only connection to a database in WAL mode leaves its
+// "-wal" and "-shm" files behind when it closes, a read-write one removes them as the last
+// connection. Nothing is written either way.
+Db openExisting(const std::filesystem::path& file, std::string& error) {
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     Db db(raw);
     if (rc != SQLITE_OK) {
         error = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
@@ -36,7 +39,7 @@ bool isSqliteFile(const std::filesystem::path& file) {
 }
 
 std::optional<std::string> snapshotDatabase(const std::filesystem::path& file, std::string& error) {
-    Db source = openReadOnly(file, error);
+    Db source = openExisting(file, error);
     if (!source) return std::nullopt;
     sqlite3* rawCopy = nullptr;
     sqlite3_open_v2(":memory:", &rawCopy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -97,7 +100,7 @@ std::optional<std::vector<SettingsRow>> readRows(const Db& db) {
 
 std::optional<std::vector<SettingsRow>> readSettingsRows(const std::filesystem::path& file) {
     std::string error;
-    Db db = openReadOnly(file, error);
+    Db db = openExisting(file, error);
     if (!db) return std::nullopt;
     return readRows(db);
 }

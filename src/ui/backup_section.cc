@@ -46,9 +46,7 @@ void BackupSection::chooseExportFile() {
     chooser_->signal_response().connect([this](int response) {
         auto file = chooser_->get_file();
         chooser_.reset();
-        if (response != static_cast<int>(Gtk::ResponseType::ACCEPT) || !file) return;
-        showProgress();
-        backup_.startExport(file->get_path());
+        if (response == static_cast<int>(Gtk::ResponseType::ACCEPT) && file) exportTo(file->get_path());
     });
     chooser_->show();
 }
@@ -62,11 +60,19 @@ void BackupSection::chooseImportFile() {
     chooser_->signal_response().connect([this](int response) {
         auto file = chooser_->get_file();
         chooser_.reset();
-        if (response != static_cast<int>(Gtk::ResponseType::ACCEPT) || !file) return;
-        showProgress();
-        backup_.startImport(file->get_path());
+        if (response == static_cast<int>(Gtk::ResponseType::ACCEPT) && file) importFrom(file->get_path());
     });
     chooser_->show();
+}
+
+void BackupSection::exportTo(const std::string& file) {
+    showProgress();
+    backup_.startExport(file);
+}
+
+void BackupSection::importFrom(const std::string& file) {
+    showProgress();
+    backup_.startImport(file);
 }
 
 void BackupSection::showProgress() {

@@ -24,6 +24,9 @@ public:
     ~BackupSection();
 
     BackupModel& model() { return backup_; }
+    // What the file chooser leads to: the progress window and the run.
+    void exportTo(const std::string& file);
+    void importFrom(const std::string& file);
     // For tests: the progress window while a run is shown.
     Gtk::Window* progressWindow() { return window_.get(); }
 

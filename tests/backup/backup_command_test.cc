@@ -61,7 +61,7 @@ TEST_F(BackupCommandTest, ExportThenImportIntoAFreshHomeAndAgainOnlyWithReplace)
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.message.find("3 个身份在这里已经存在"), std::string::npos) << run.message;
     EXPECT_NE(run.message.find("--replace"), std::string::npos) << run.message;
-    EXPECT_EQ(snapshotTree(target->root), before);
+    EXPECT_EQ(test::changedFiles(before, snapshotTree(target->root)), std::vector<std::string>{});
 
     run = kivobrowser(*target, "--import '" + file + "' --replace", dir);
     EXPECT_EQ(run.status, 0) << run.message;
@@ -90,10 +90,12 @@ TEST_F(BackupCommandTest, RefusalsExitWithAReasonAndChangeNothing) {
     ASSERT_EQ(pipe(stop), 0);
     const pid_t app = fork();
     if (app == 0) {
-        DefaultsStore open(source->paths.defaultsFile);
-        (void)!write(ready[1], "r", 1);
-        char c;
-        (void)!read(stop[0], &c, 1);
+        {  // closed before the process ends, as the app closes it
+            DefaultsStore open(source->paths.defaultsFile);
+            (void)!write(ready[1], "r", 1);
+            char c;
+            (void)!read(stop[0], &c, 1);
+        }
         _exit(0);
     }
     char c;
@@ -105,7 +107,7 @@ TEST_F(BackupCommandTest, RefusalsExitWithAReasonAndChangeNothing) {
     EXPECT_EQ(kivobrowser(*source, "--export '" + (dir / "live.tar.zst").string() + "'", dir).status, 0);
     (void)!write(stop[1], "s", 1);
     waitpid(app, nullptr, 0);
-    EXPECT_EQ(snapshotTree(source->root), before);
+    EXPECT_EQ(test::changedFiles(before, snapshotTree(source->root)), std::vector<std::string>{});
 
     run = kivobrowser(*source, "--import", dir);
     EXPECT_EQ(run.status, 2);

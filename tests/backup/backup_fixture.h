@@ -77,6 +77,20 @@ inline std::map<std::string, std::string> snapshotTree(const std::filesystem::pa
     return files;
 }
 
+// The names of files added, removed or changed between two snapshots.
+inline std::vector<std::string> changedFiles(const std::map<std::string, std::string>& before,
+                                             const std::map<std::string, std::string>& after) {
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : before) {
+        auto it = after.find(name);
+        if (it == after.end()) names.push_back("removed " + name);
+        else if (it->second != bytes) names.push_back("changed " + name);
+    }
+    for (const auto& [name, bytes] : after)
+        if (!before.count(name)) names.push_back("added " + name);
+    return names;
+}
+
 // One home: its paths, and its store while open.
 struct Home {
     std::filesystem::path root;

@@ -207,7 +207,10 @@ TEST_F(BackupTest, OverlappingIdentitiesAreCountedAndMergedWithoutDuplicates) {
 TEST_F(BackupTest, BadArchivesAreRefusedAndTheHomeStaysAsItWas) {
     fillSource();
     source->close();
+    // Exporting reads the home without leaving a trace (no "-wal" or "-shm" files either).
+    const auto sourceBefore = snapshotTree(source->root);
     const auto good = exportSource();
+    EXPECT_EQ(test::changedFiles(sourceBefore, snapshotTree(source->root)), std::vector<std::string>{});
     const std::string badId = Uuid::random().toString();
     struct Case {
         const char* what;
@@ -279,7 +282,7 @@ TEST_F(BackupTest, BadArchivesAreRefusedAndTheHomeStaysAsItWas) {
         EXPECT_NE(why.find("现有数据没有改动"), std::string::npos) << why;
         EXPECT_FALSE(std::filesystem::exists(dir / "evil"));
     }
-    EXPECT_EQ(snapshotTree(target->root), before);
+    EXPECT_EQ(test::changedFiles(before, snapshotTree(target->root)), std::vector<std::string>{});
 }
 
 // The settings database copied while another process keeps writing it: the copy is of one
