@@ -4,6 +4,9 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config clang
   libsqlite3-dev nlohmann-json3-dev libicu-dev libsigc++-3.0-dev
+  # Export and import of identities: a well-kept archive library (tar with zstd or gzip)
+  # instead of an archive writer of our own.
+  libarchive-dev
   libgtkmm-4.0-dev libadwaita-1-dev libwebkitgtk-6.0-dev libsoup-3.0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth dbus libxtst-dev

@@ -80,6 +80,8 @@ public:
 
     ProfileStore& store() { return store_; }
     const ProfileStore& store() const { return store_; }
+    DefaultsStore& defaults() { return defaults_; }
+    WebsiteDataRemover& remover() { return remover_; }
     BrowserBindings& bindings() { return bindings_; }
     const ScreenState& state() const { return state_; }
     // Which sheets are open; their changes are also changes of the screen (signalChanged).

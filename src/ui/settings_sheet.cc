@@ -90,6 +90,8 @@ SettingsSheet::SettingsSheet(Gtk::Window& parent, ContentModel& model)
     userAgent.append(userAgent_);
     userAgent.append(*makeRowButton("换一个随机 UA", [this] { model_.drawRandomUserAgent(); }));
 
+    backup_ = std::make_unique<BackupSection>(form, *this, model_);
+
     appendSection(form, "说明")
         .append(*makeCaption("每个身份有自己独立的网站数据，Cookie、localStorage、IndexedDB "
                              "互不共享。关闭 App 后会记住当前身份和它停留的页面，下次打开自动恢复。"

@@ -1,6 +1,7 @@
 #pragma once
 // "设置": the version, the floating paste button's settings, the home page all identities
 // share, the current identity's user agent and a short explanation.
+#include <memory>
 #include <vector>
 
 #include <gtkmm/box.h>
@@ -8,6 +9,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/switch.h>
 
+#include "ui/backup_section.h"
 #include "ui/sheet_window.h"
 
 namespace kivo {
@@ -26,6 +28,7 @@ public:
     // The user-agent section is shown only while there is a current identity.
     bool userAgentShown() const { return userAgentSection_.get_visible(); }
     Gtk::Label& userAgentLabel() { return userAgent_; }
+    BackupSection& backupSection() { return *backup_; }
 
 private:
     // Redraws from the store and the screen state; a field's text is set only when it differs.
@@ -37,6 +40,7 @@ private:
     Gtk::Entry home_;
     Gtk::Box userAgentSection_;
     Gtk::Label userAgent_;
+    std::unique_ptr<BackupSection> backup_;
     bool updating_ = false;
 };
 
