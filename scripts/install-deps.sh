@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config clang
   libsqlite3-dev nlohmann-json3-dev libicu-dev libsigc++-3.0-dev
-  libgtkmm-4.0-dev libadwaita-1-dev libwebkitgtk-6.0-dev libsoup-3.0-dev
+  libgtkmm-4.0-dev libadwaita-1-dev libwebkitgtk-6.0-dev libsoup-3.0-dev libepoxy-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth dbus libxtst-dev
   fonts-wqy-microhei fonts-noto-color-emoji

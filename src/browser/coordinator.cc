@@ -58,6 +58,21 @@ void Coordinator::detach() {
     session_.reset();
 }
 
+void Coordinator::setOnScreen(bool onScreen) {
+    onScreen_ = onScreen;
+    if (onScreen_) publishPageState();
+}
+
+void Coordinator::publishPageState() {
+    WebKitWebView* web = webView();
+    if (!web) return;
+    const bool loading = webkit_web_view_is_loading(web);
+    bindings_.isLoading.set(loading);
+    bindings_.progress.set(loading ? kStartedProgress : kDoneProgress);
+    bindings_.urlText.set(currentURI(web));
+    publishHistory();
+}
+
 // Page loading.
 
 void Coordinator::load(const std::string& text) {
@@ -142,6 +157,7 @@ void Coordinator::onLoadChanged(WebKitWebView* web, int event, Coordinator* self
     case WEBKIT_LOAD_STARTED:
         self->loadFailed_ = false;
         self->tasks_.post([self] {
+            if (!self->onScreen_) return;
             self->bindings_.isLoading.set(true);
             self->bindings_.progress.set(kStartedProgress);
             if (WebKitWebView* view = self->webView()) self->bindings_.urlText.set(currentURI(view));
@@ -153,10 +169,13 @@ void Coordinator::onLoadChanged(WebKitWebView* web, int event, Coordinator* self
         self->timeout_ = 0;
         const std::string finished = currentURI(web);
         self->tasks_.post([self, finished] {
-            self->bindings_.isLoading.set(false);
-            self->bindings_.progress.set(kDoneProgress);
-            self->publishHistory();
-            self->bindings_.urlText.set(finished);
+            if (self->onScreen_) {
+                self->bindings_.isLoading.set(false);
+                self->bindings_.progress.set(kDoneProgress);
+                self->publishHistory();
+                self->bindings_.urlText.set(finished);
+            }
+            // A page finished in the background is still the identity's last page.
             if (!finished.empty() && finished != kBlankPage && self->onURLChange_) self->onURLChange_(finished);
         });
         break;
@@ -186,6 +205,7 @@ int Coordinator::onLoadFailed(WebKitWebView* web, int event, const char* uri, GE
         g_warning("Loading %s failed: %s", failure.failingURL.c_str(), failure.reason.c_str());
     }
     self->tasks_.post([self, outcome = loadFailureOutcome(failure)] {
+        if (!self->onScreen_) return;
         self->endLoading();
         if (outcome.urlText) self->bindings_.urlText.set(*outcome.urlText);
         if (outcome.notice) self->bindings_.loadFailed.emit(*outcome.notice);
@@ -204,7 +224,7 @@ void Coordinator::onHistoryChanged(void*, void*, void*, Coordinator* self) {
 
 void Coordinator::publishHistory() {
     WebKitWebView* web = webView();
-    if (!web) return;
+    if (!web || !onScreen_) return;
     bindings_.canGoBack.set(webkit_web_view_can_go_back(web));
     bindings_.canGoForward.set(webkit_web_view_can_go_forward(web));
 }

@@ -2,6 +2,7 @@
 
 #include "model/profile_store.h"
 #include "ui/content_model.h"
+#include "ui/kept_identities_rows.h"
 #include "ui/widget_support.h"
 
 namespace kivo {
@@ -51,8 +52,8 @@ BatchCreateSheet::BatchCreateSheet(Gtk::Window& parent, ContentModel& model)
     group_.show(model_.store().groups(), model_.state().batchGroupID);
     appendSection(form, "归入分组").append(group_);
 
-    appendSection(form, "").append(*makeCaption(
-        "每个新身份都有独立 Cookie 与随机 UA，从当前主页出发。数量本身不占多少内存，只有打开的那个身份会真正加载网页。"));
+    appendSection(form, "").append(
+        *makeCaption(batchCreateCaption(model_.keptIdentities().count(), keptIdentityCostMiB())));
 
     setContent(*scroller);
     stateChanged_ = model_.signalChanged.connect([this] { refresh(); });

@@ -15,6 +15,7 @@
 #include "browser/main_loop_tasks.h"
 #include "model/records.h"
 #include "ui/colors.h"
+#include "ui/kept_identities_setting.h"
 #include "ui/screen_state.h"
 
 namespace kivo {
@@ -79,6 +80,8 @@ public:
     const ProfileStore& store() const { return store_; }
     BrowserBindings& bindings() { return bindings_; }
     const ScreenState& state() const { return state_; }
+    // "在后台保留最近的身份".
+    KeptIdentitiesSetting& keptIdentities() { return keptIdentities_; }
 
     // Changes of the screen state, for the widgets to redraw.
     sigc::signal<void()> signalChanged;
@@ -234,6 +237,7 @@ private:
     BrowserBindings bindings_;
     ScreenState state_;
     ClipboardText* clipboard_;
+    KeptIdentitiesSetting keptIdentities_;
     MainLoopTasks tasks_;  // delayed actions and clipboard answers die with the model
 };
 

@@ -33,8 +33,9 @@ struct MainWindow::Sheets {
     std::unique_ptr<IdentityListSheet> keptList;
 };
 
-MainWindow::MainWindow(ContentModel& model, WebEngine& engine)
-    : model_(model), content_(std::make_unique<ContentView>(model, engine)), sheets_(std::make_unique<Sheets>()) {
+MainWindow::MainWindow(ContentModel& model, WebEngine& engine, std::unique_ptr<IdentityViews> views)
+    : model_(model), content_(std::make_unique<ContentView>(model, engine, std::move(views))),
+      sheets_(std::make_unique<Sheets>()) {
     set_title("KivoBrowser");
     set_default_size(kDefaultWidth, kDefaultHeight);
     set_size_request(kMinimumWidth, -1);

@@ -13,6 +13,7 @@ namespace kivo {
 class ContentModel;
 class ContentView;
 class IdentityListSheet;
+class IdentityViews;
 class WebEngine;
 
 class MainWindow : public Gtk::ApplicationWindow {
@@ -21,8 +22,8 @@ public:
     static constexpr int kDefaultHeight = 844;
     static constexpr int kMinimumWidth = 360;
 
-    // Both must outlive the window.
-    MainWindow(ContentModel& model, WebEngine& engine);
+    // Both must outlive the window. `views`: see ContentView.
+    MainWindow(ContentModel& model, WebEngine& engine, std::unique_ptr<IdentityViews> views = nullptr);
     ~MainWindow() override;
 
     ContentView& content() { return *content_; }
