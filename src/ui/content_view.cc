@@ -79,8 +79,10 @@ void ContentView::refreshProgress() {
 }
 
 void ContentView::showSelectedIdentity() {
-    // Kept pages of deleted identities, or built with a user agent since replaced, go.
-    views_->discardStale([this](const Uuid& id) { return model_.store().profile(id); });
+    // Kept pages of deleted identities, or built with a user agent since replaced, go: before
+    // the switch, which must not show one, and after it, which may have kept a deleted one.
+    const auto discardStale = [this] { views_->discardStale([this](const Uuid& id) { return model_.store().profile(id); }); };
+    discardStale();
     const BrowserProfile* selected = model_.selectedProfile();
     BrowserView* shown = views_->current();
     hint_.set_visible(selected == nullptr);
@@ -90,6 +92,7 @@ void ContentView::showSelectedIdentity() {
     pasteFab_.refresh(selected != nullptr);
     if (selected) views_->show(*selected);
     else views_->showNothing();
+    discardStale();
 }
 
 }  // namespace kivo

@@ -8,6 +8,9 @@
 
 #include "../browser/web_test_support.h"
 #include "browser/identity_views.h"
+#include "browser/render_choice.h"
+#include "ui/kept_identities_rows.h"
+#include "ui/kept_identities_setting.h"
 #include "ui/content_model.h"
 #include "ui/content_view.h"
 #include "ui/main_window.h"
@@ -35,8 +38,12 @@ protected:
         probe::setHome(store, site.url("/form"));
         probe::addIdentities(store, 2);
         ids = probe::identityIDs(store);
+        // Each identity was left on a page of its own.
+        for (std::size_t i = 0; i < ids.size(); ++i) probe::setLastURL(store, ids[i], pageOf(ids[i]));
         probe::select(store, ids[0]);
     }
+
+    std::string pageOf(const Uuid& id) const { return site.url("/form?identity=" + id.toString()); }
 
     IdentityViews& views() { return window->content().identityViews(); }
     std::size_t formRequests() const { return site.requestsFor("/form").size(); }
@@ -46,7 +53,7 @@ protected:
     void switchTo(const Uuid& id) {
         probe::select(store, id);
         ASSERT_EQ(window->content().browserView()->identity(), id);
-        const std::string url = site.url("/form");
+        const std::string url = pageOf(id);
         ASSERT_TRUE(waitUntil([&] {
             auto& b = model->bindings();
             return !b.isLoading.get() && b.urlText.get() == url;
@@ -57,6 +64,22 @@ protected:
     test::TestSite site;
     std::vector<Uuid> ids;
 };
+
+// The first widget of type W inside `root`, depth first.
+template <class W>
+W* findWidget(Gtk::Widget& root) {
+    if (auto* found = dynamic_cast<W*>(&root)) return found;
+    for (Gtk::Widget* child = root.get_first_child(); child; child = child->get_next_sibling())
+        if (W* found = findWidget<W>(*child)) return found;
+    return nullptr;
+}
+
+bool hasLabel(Gtk::Widget& root, const std::string& text) {
+    if (auto* label = dynamic_cast<Gtk::Label*>(&root); label && label->get_text().raw() == text) return true;
+    for (Gtk::Widget* child = root.get_first_child(); child; child = child->get_next_sibling())
+        if (hasLabel(*child, text)) return true;
+    return false;
+}
 
 // Watches a GObject: the pointer is cleared when it is finalised.
 struct Watched {
@@ -82,12 +105,12 @@ TEST_F(KeptIdentitiesTest, AKeptIdentityComesBackAsItWasWithoutARequest) {
     EXPECT_FALSE(webkit_web_view_get_is_muted(shownWebView()));
     model->bindings().command.send(NavCommand{nav::LoadURL{site.url("/elsewhere")}});
     ASSERT_TRUE(waitUntil([&] { return !model->bindings().isLoading.get() && model->bindings().urlText.get() == site.url("/elsewhere"); }));
-    EXPECT_EQ(std::string(webkit_web_view_get_uri(first.view)), site.url("/form"));
+    EXPECT_EQ(std::string(webkit_web_view_get_uri(first.view)), pageOf(ids[0]));
 
     // Back: the same web view at once, the same page, scroll position and typed text.
     probe::select(store, ids[0]);
     ASSERT_EQ(window->content().browserView()->webView(), first.view);
-    EXPECT_EQ(model->bindings().urlText.get(), site.url("/form"));
+    EXPECT_EQ(model->bindings().urlText.get(), pageOf(ids[0]));
     EXPECT_FALSE(model->bindings().isLoading.get());
     EXPECT_FALSE(webkit_web_view_get_is_muted(first.view));
     EXPECT_NE(views().kept(ids[1]), nullptr);
@@ -98,6 +121,20 @@ TEST_F(KeptIdentitiesTest, AKeptIdentityComesBackAsItWasWithoutARequest) {
     // Commands reach it again.
     model->reload();
     ASSERT_TRUE(waitUntil([&] { return formRequests() == 3u; }));
+
+    // Settings: the stepper, what each kept identity costs as measured now, the rendering line.
+    model->setShowSettings(true);
+    SheetWindow* settings = window->sheet("settings");
+    ASSERT_NE(settings, nullptr);
+    auto* rows = findWidget<KeptIdentitiesRows>(*settings);
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->stepper().get_value_as_int(), 2);
+    const std::string cost = rows->cost().get_text().raw();
+    EXPECT_EQ(cost, keptIdentityCostText(keptIdentityCostMiB())) << cost;
+    EXPECT_TRUE(hasLabel(*settings, renderingLine(renderingIsSoftware())));
+    rows->stepper().set_value(0);
+    EXPECT_EQ(model->keptIdentities().count(), 0);
+    EXPECT_EQ(views().keptCount(), 0u);
 }
 
 TEST_F(KeptIdentitiesTest, KeptViewsGoWhenMemoryRunsLowAndWhenTheyWouldBeStale) {

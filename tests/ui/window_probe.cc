@@ -48,6 +48,8 @@ void setUserAgent(const StoreHandle& store, const Uuid& id, const std::string& u
 
 void remove(const StoreHandle& store, const Uuid& id) { store->remove({id}); }
 
+void setLastURL(const StoreHandle& store, const Uuid& id, const std::string& url) { store->saveLastURL(id, url); }
+
 bool wasTouched(const StoreHandle& store, const Uuid& id) {
     const BrowserProfile* p = store->profile(id);
     return p && p->lastUsedAt.has_value();
