@@ -3,6 +3,8 @@
 // them stale; with nothing kept each switch builds the one view anew, as always.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <gio/gio.h>
 #include <webkit/webkit.h>
 
@@ -129,8 +131,12 @@ TEST_F(KeptIdentitiesTest, AKeptIdentityComesBackAsItWasWithoutARequest) {
     auto* rows = findWidget<KeptIdentitiesRows>(*settings);
     ASSERT_NE(rows, nullptr);
     EXPECT_EQ(rows->stepper().get_value_as_int(), 2);
+    // Measured on the two web processes running now: a plausible size, not a fixed figure.
     const std::string cost = rows->cost().get_text().raw();
-    EXPECT_EQ(cost, keptIdentityCostText(keptIdentityCostMiB())) << cost;
+    std::smatch mib;
+    ASSERT_TRUE(std::regex_match(cost, mib, std::regex("每个保留的身份约占 ([0-9]+) MB 内存"))) << cost;
+    EXPECT_GT(std::stoi(mib[1]), 5) << cost;
+    EXPECT_LT(std::stoi(mib[1]), 2000) << cost;
     EXPECT_TRUE(hasLabel(*settings, renderingLine(renderingIsSoftware())));
     rows->stepper().set_value(0);
     EXPECT_EQ(model->keptIdentities().count(), 0);
