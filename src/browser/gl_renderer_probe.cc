@@ -1,6 +1,7 @@
 #include "browser/gl_renderer_probe.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include <epoxy/gl.h>
 #include <gdk/gdk.h>
@@ -16,6 +17,17 @@ std::optional<std::string> variable(const char* name) {
     const char* value = std::getenv(name);
     if (!value) return std::nullopt;
     return std::string(value);
+}
+
+// Without a kernel graphics device OpenGL can only be a software renderer: asking it (about
+// 100 ms with llvmpipe on a busy machine) is then not needed.
+bool hasGraphicsDevice() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename();
+        if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
+    }
+    return std::filesystem::exists("/dev/nvidia0", ec);
 }
 
 }  // namespace
@@ -44,21 +56,25 @@ std::optional<std::string> probeGLRenderer() {
 
 bool chooseRenderingAtStart() {
     const RenderEnvironment environment{variable(kGskRendererVariable), variable(kDisableCompositingVariable)};
+    const gint64 start = g_get_monotonic_time();
+    const bool device = hasGraphicsDevice();
     const std::optional<std::string> renderer =
-        needsRendererProbe(environment) ? probeGLRenderer() : std::optional<std::string>{};
+        needsRendererProbe(environment) && device ? probeGLRenderer() : std::optional<std::string>{};
+    const double probeMs = (g_get_monotonic_time() - start) / 1000.0;
     const RenderChoice choice = chooseRendering(environment, renderer);
     if (choice.setEnvironment) {
         g_setenv(kGskRendererVariable, "cairo", TRUE);
         g_setenv(kDisableCompositingVariable, "1", TRUE);
     }
-    const char* shown = renderer ? renderer->c_str() : "none";
+    const std::string shown = renderer ? "OpenGL renderer " + *renderer + " (asked in " + std::to_string(int(probeMs)) + " ms)"
+                              : device ? std::string("no OpenGL") : std::string("no graphics device");
     if (choice.setEnvironment)
-        g_message("OpenGL renderer %s is software: drawing with cairo and without accelerated compositing", shown);
+        g_message("Rendering in software (%s): GTK draws with cairo, WebKit without accelerated compositing", shown.c_str());
     else if (choice.software)
-        g_message("Drawing in software (OpenGL renderer %s; %s or %s chosen by the user)", shown,
-                  kGskRendererVariable, kDisableCompositingVariable);
+        g_message("Rendering in software (%s; %s or %s set by the user, left as set)", shown.c_str(), kGskRendererVariable,
+                  kDisableCompositingVariable);
     else
-        g_message("OpenGL renderer %s: drawing on the GPU", shown);
+        g_message("Rendering on the GPU (%s)", shown.c_str());
     rememberRendering(choice.software);
     return choice.software;
 }

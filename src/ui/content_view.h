@@ -11,7 +11,6 @@
 
 #include "browser/browser_view.h"
 #include "browser/identity_views.h"
-#include "browser/main_loop_tasks.h"
 #include "ui/bottom_toolbar.h"
 #include "ui/notice_overlay.h"
 #include "ui/paste_fab.h"
@@ -59,7 +58,6 @@ private:
     std::unique_ptr<IdentityViews> views_;
     PasteFab pasteFab_;
     BottomToolbar toolbar_;
-    MainLoopTasks tasks_;
     std::vector<sigc::connection> connections_;
 };
 
