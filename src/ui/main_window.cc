@@ -53,19 +53,15 @@ MainWindow::MainWindow(ContentModel& model, WebEngine& engine, std::unique_ptr<I
     });
     sync();
     bindKeys();
-    // The identity list is built once the first page has finished loading, off that page's
-    // path, so that its first opening is as quick as the later ones.
-    model_.bindings().isLoading.signalChanged().connect(sigc::track_obj(
-        [this] {
-            if (model_.bindings().isLoading.get() || listPrebuildPosted_) return;
-            listPrebuildPosted_ = true;
-            tasks_.post([this] {
-                if (sheets_->keptList || sheet("identities")) return;
-                sheets_->keptList = std::make_unique<IdentityListSheet>(*this, model_);
-                gtk_widget_realize(GTK_WIDGET(sheets_->keptList->gobj()));
-            });
-        },
-        *this));
+    // The identity list is built once the first page has had its start, so that its first
+    // opening is as quick as the later ones.
+    signal_map().connect([this] {
+        tasks_.postAfter(std::chrono::milliseconds(800), [this] {
+            if (sheets_->keptList || sheet("identities")) return;
+            sheets_->keptList = std::make_unique<IdentityListSheet>(*this, model_);
+            gtk_widget_realize(GTK_WIDGET(sheets_->keptList->gobj()));
+        });
+    });
 }
 
 MainWindow::~MainWindow() {

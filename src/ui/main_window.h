@@ -48,7 +48,6 @@ private:
     GtkWidget* alert_ = nullptr;
     std::unique_ptr<SheetWindow> keyboardShortcuts_;
     MainLoopTasks tasks_;
-    bool listPrebuildPosted_ = false;
     sigc::connection stateChanged_;
 };
 
