@@ -7,7 +7,7 @@ packages=(
   # Export and import of identities: a well-kept archive library (tar with zstd or gzip)
   # instead of an archive writer of our own.
   libarchive-dev
-  libgtkmm-4.0-dev libadwaita-1-dev libwebkitgtk-6.0-dev libsoup-3.0-dev
+  libgtkmm-4.0-dev libadwaita-1-dev libwebkitgtk-6.0-dev libsoup-3.0-dev libepoxy-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth dbus libxtst-dev
   fonts-wqy-microhei fonts-noto-color-emoji

@@ -62,7 +62,7 @@ outside=$(grep -v '^\./usr/' "$tmp/contents" | grep -vx '\./' || true)
 depends=$(dpkg-deb -f "$deb" Depends)
 # One comma-separated entry per library the binaries load; libicu's number follows Debian's ICU.
 for dep in 'libwebkitgtk-6\.0-4' 'libgtkmm-4\.0-0' 'libadwaita-1-0' 'libsqlite3-0' 'libicu[0-9]+' 'libarchive13' \
-           'libglibmm-2\.68-1' 'libstdc\+\+6' 'fonts-wqy-microhei \| '; do
+           'libglibmm-2\.68-1' 'libstdc\+\+6' 'libepoxy0' 'fonts-wqy-microhei \| '; do
   grep -qE "(^|, )$dep" <<<"$depends" || fail "Depends lacks $dep: $depends"
 done
 recommends=$(dpkg-deb -f "$deb" Recommends)

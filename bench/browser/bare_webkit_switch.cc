@@ -2,6 +2,7 @@
 // destroys the view, makes a new network session and view, and loads the page.
 //   bare_webkit_switch --cold     print the wall clock when the first page has finished
 //   bare_webkit_switch --switch   30 switches over 10 identities with data on disk
+//   bare_webkit_switch --open URL open URL as identity 0 and stay (for app_cold_start)
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -62,6 +63,11 @@ int main(int argc, char** argv) {
     gtk_window_present(window);
     Shown shown;
 
+    if (mode == "--open" && argc > 2) {
+        show(window, shown, 0, argv[2]);
+        while (true) g_main_context_iteration(nullptr, TRUE);
+    }
+
     if (mode == "--cold") {
         show(window, shown, 0, page.url(0));
         spinUntil([&] { return shown.finished; });
@@ -84,9 +90,9 @@ int main(int argc, char** argv) {
         spinUntil([&] { return shown.finished; });
         switches.push_back((monotonicMicros() - start) / 1000.0);
         // Memory is read once the page has settled for a second, the same for both programs.
-        const ProcessTree tree = (s == 0 || s == 29) ? settledAfter(1000) : processTree();
+        const ProcessTree tree = (s == 2 || s == 29) ? settledAfter(1000) : processTree();
         maxWeb = std::max(maxWeb, tree.webProcesses);
-        if (s == 0) first = tree;
+        if (s == 2) first = tree;
         last = tree;
     }
     gtk_window_set_child(window, nullptr);

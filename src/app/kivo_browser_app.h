@@ -13,6 +13,7 @@ namespace kivo {
 class BrowserDataRemover;
 class ContentModel;
 class DefaultsStore;
+class IdentityViews;
 class MainWindow;
 class ProfileStore;
 class WebEngine;
@@ -42,6 +43,7 @@ private:
     std::unique_ptr<ProfileStore> store_;
     std::unique_ptr<DisplayClipboardText> clipboard_;
     std::unique_ptr<ContentModel> model_;
+    std::unique_ptr<IdentityViews> firstViews_;  // until the window takes them
     std::unique_ptr<MainWindow> window_;
 };
 

@@ -6,6 +6,7 @@ void BrowserDataRemover::removeData(const Uuid& id, std::function<void()> done) 
     auto deleteFolders = [paths = engine_.paths(), id, done = std::move(done)]() mutable {
         DirectoryDataRemover(paths).removeData(id, std::move(done));
     };
+    engine_.discardKeptViews(id);
     IdentitySessions& sessions = engine_.sessions();
     if (!sessions.find(id)) {
         deleteFolders();
@@ -21,6 +22,8 @@ void BrowserDataRemover::removeData(const Uuid& id, std::function<void()> done) 
 }
 
 void BrowserDataRemover::clearData(const Uuid& id, std::function<void()> done) {
+    // A page kept in the background would go on showing what was cleared.
+    engine_.discardKeptViews(id);
     engine_.sessions().clear(id, std::move(done));
 }
 

@@ -28,7 +28,7 @@ void addLongPress(GtkWidget* web, Coordinator& coordinator) {
 
 BrowserView::BrowserView(const BrowserProfile& profile, BrowserBindings& bindings, URLChangeHandler onURLChange,
                          WebEngine& engine)
-    : identity_(profile.id), bindings_(bindings) {
+    : identity_(profile.id), userAgent_(profile.userAgent), bindings_(bindings) {
     set_hexpand(true);
     set_vexpand(true);
     auto session = engine.sessions().get(profile.id);
@@ -40,8 +40,7 @@ BrowserView::BrowserView(const BrowserProfile& profile, BrowserBindings& binding
     coordinator_->attach(webView_.get());
     coordinator_->load(profile.launchURL());
 
-    // Runs a command sent before this view existed too.
-    commandKey_ = bindings_.command.take([this](const NavCommand& command) { coordinator_->execute(command); });
+    takeCommands();  // on screen from the start; its page state follows from its own load
     dropRequested_ = engine.signalDropViews().connect([this](const Uuid& id) {
         if (id == identity_) dropWebView();
     });
@@ -51,6 +50,27 @@ BrowserView::~BrowserView() {
     bindings_.command.release(commandKey_);
     dropRequested_.disconnect();
     dropWebView();
+}
+
+void BrowserView::putOnScreen() {
+    if (onScreen()) return;
+    coordinator_->setOnScreen(true);
+    if (WebKitWebView* web = webView()) webkit_web_view_set_is_muted(web, FALSE);
+    takeCommands();
+}
+
+void BrowserView::takeCommands() {
+    // Runs a command sent while no view was on screen too.
+    commandKey_ = bindings_.command.take([this](const NavCommand& command) { coordinator_->execute(command); });
+}
+
+void BrowserView::takeOffScreen() {
+    if (!onScreen()) return;
+    bindings_.command.release(commandKey_);
+    commandKey_ = 0;
+    coordinator_->setOnScreen(false);
+    // A page in the background keeps running, as a background tab does, without sound.
+    if (WebKitWebView* web = webView()) webkit_web_view_set_is_muted(web, TRUE);
 }
 
 void BrowserView::dropWebView() {

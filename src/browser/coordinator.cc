@@ -65,6 +65,21 @@ void Coordinator::detach() {
     session_.reset();
 }
 
+void Coordinator::setOnScreen(bool onScreen) {
+    onScreen_ = onScreen;
+    if (onScreen_) publishPageState();
+}
+
+void Coordinator::publishPageState() {
+    WebKitWebView* web = webView();
+    if (!web) return;
+    const bool loading = webkit_web_view_is_loading(web);
+    bindings_.isLoading.set(loading);
+    bindings_.progress.set(loading ? kStartedProgress : kDoneProgress);
+    bindings_.urlText.set(currentURI(web));
+    publishHistory();
+}
+
 // Page loading.
 
 void Coordinator::load(const std::string& text) {
@@ -157,6 +172,7 @@ void Coordinator::onLoadChanged(WebKitWebView* web, int event, Coordinator* self
         self->proxyCredentialsOffered_ = false;
         self->showingErrorPage_ = std::exchange(self->errorPageNext_, false);
         self->tasks_.post([self] {
+            if (!self->onScreen_) return;
             self->bindings_.isLoading.set(true);
             self->bindings_.progress.set(kStartedProgress);
             if (WebKitWebView* view = self->webView()) self->bindings_.urlText.set(currentURI(view));
@@ -170,10 +186,13 @@ void Coordinator::onLoadChanged(WebKitWebView* web, int event, Coordinator* self
         // The engine's error page stands for a failed load: it is no page to come back to.
         const bool report = !std::exchange(self->showingErrorPage_, false);
         self->tasks_.post([self, finished, report] {
-            self->bindings_.isLoading.set(false);
-            self->bindings_.progress.set(kDoneProgress);
-            self->publishHistory();
-            self->bindings_.urlText.set(finished);
+            if (self->onScreen_) {
+                self->bindings_.isLoading.set(false);
+                self->bindings_.progress.set(kDoneProgress);
+                self->publishHistory();
+                self->bindings_.urlText.set(finished);
+            }
+            // A page finished in the background is still the identity's last page.
             if (report && !finished.empty() && finished != kBlankPage && self->onURLChange_) self->onURLChange_(finished);
         });
         break;
@@ -213,6 +232,7 @@ int Coordinator::onLoadFailed(WebKitWebView* web, int event, const char* uri, GE
     // The engine loads its error page right after this handler returns FALSE.
     self->errorPageNext_ = outcome.engineErrorPage;
     self->tasks_.post([self, outcome] {
+        if (!self->onScreen_) return;
         self->endLoading();
         if (outcome.urlText) self->bindings_.urlText.set(*outcome.urlText);
         if (outcome.notice) self->bindings_.loadFailed.emit(*outcome.notice);
@@ -237,7 +257,7 @@ void Coordinator::onHistoryChanged(void*, void*, void*, Coordinator* self) {
 
 void Coordinator::publishHistory() {
     WebKitWebView* web = webView();
-    if (!web) return;
+    if (!web || !onScreen_) return;
     bindings_.canGoBack.set(webkit_web_view_can_go_back(web));
     bindings_.canGoForward.set(webkit_web_view_can_go_forward(web));
 }

@@ -39,6 +39,9 @@ public:
     void attach(KivoWebView* view);
     // The view is going away: every later operation finds it gone and does nothing.
     void detach();
+    // Only a view on screen writes the screen's page bindings; put back on screen, it
+    // publishes its page's state at once. Finished pages are reported either way.
+    void setOnScreen(bool onScreen);
 
     // Opens the page for typed or given text; text that makes no URL loads nothing.
     void load(const std::string& text);
@@ -76,6 +79,9 @@ private:
     WebEngine& engine_;
     std::shared_ptr<IdentitySession> session_;
     KivoWebView* view_ = nullptr;
+    void publishPageState();
+
+    bool onScreen_ = true;
     bool loadFailed_ = false;  // the engine follows a failure with a finish event of its own
     bool errorPageNext_ = false;     // the next load is the engine's error page for a failure
     bool showingErrorPage_ = false;  // the load under way is that error page

@@ -3,6 +3,7 @@
 // identity's network session for the app's lifetime, and the hand-over of addresses to
 // other apps.
 #include <memory>
+#include <optional>
 
 #include <sigc++/signal.h>
 
@@ -28,11 +29,19 @@ public:
     void dropViews(const Uuid& id) { dropViews_.emit(id); }
     sigc::signal<void(const Uuid&)>& signalDropViews() { return dropViews_; }
 
+    // Views kept in the background for the identity (or for every identity) go; the next
+    // showing builds them anew with the identity's current settings. For whatever changes
+    // what a built view uses: its data, user agent or network route.
+    void discardKeptViews(const Uuid& id) { discardKept_.emit(id); }
+    void discardAllKeptViews() { discardKept_.emit(std::nullopt); }
+    sigc::signal<void(const std::optional<Uuid>&)>& signalDiscardKept() { return discardKept_; }
+
 private:
     AppPaths paths_;
     std::unique_ptr<ExternalAppLauncher> launcher_;
     IdentitySessions sessions_;
     sigc::signal<void(const Uuid&)> dropViews_;
+    sigc::signal<void(const std::optional<Uuid>&)> discardKept_;
 };
 
 }  // namespace kivo

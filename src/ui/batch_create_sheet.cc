@@ -2,6 +2,7 @@
 
 #include "model/profile_store.h"
 #include "ui/content_model.h"
+#include "ui/kept_identities_rows.h"
 #include "ui/widget_support.h"
 
 namespace kivo {
@@ -66,8 +67,9 @@ BatchCreateSheet::BatchCreateSheet(Gtk::Window& parent, ContentModel& model)
     proxies.append(proxyMessage_);
     proxies.append(*makeCaption("每行一个代理地址（socks5:// 或 http://）。只填一行时所有新身份共用；每个身份一行时行数要等于数量；不填则不用代理。"));
 
-    appendSection(form, "").append(*makeCaption(
-        "每个新身份都有独立 Cookie 与随机 UA，从当前主页出发。数量本身不占多少内存，只有打开的那个身份会真正加载网页。"));
+    appendSection(form, "").append(
+        *makeCaption(batchCreateCaption(model_.keptIdentities().count(), keptIdentityCostMiB())));
+
 
     setContent(*scroller);
     model_.signalChanged.connect(sigc::track_obj([this] { refresh(); }, *this));

@@ -39,7 +39,7 @@ std::string batchPreviewText(const std::string& prefix, int count) {
 std::string newGroupName(std::size_t groupCount) { return "新分组 " + std::to_string(groupCount + 1); }
 
 ContentModel::ContentModel(ProfileStore& store, DefaultsStore& defaults, WebsiteDataRemover& remover)
-    : store_(store), defaults_(defaults), remover_(remover) {
+    : store_(store), defaults_(defaults), remover_(remover), keptIdentities_(defaults) {
     static EmptyClipboardText emptyClipboard;
     clipboard_ = &emptyClipboard;
     state_.fabEnabled = defaults_.boolean(fabkeys::enabled, true);

@@ -18,6 +18,7 @@
 #include "model/records.h"
 #include "ui/colors.h"
 #include "ui/open_sheets.h"
+#include "ui/kept_identities_setting.h"
 #include "ui/screen_state.h"
 
 namespace kivo {
@@ -87,6 +88,8 @@ public:
     // Which sheets are open; their changes are also changes of the screen (signalChanged).
     OpenSheets& sheets() { return sheets_; }
     const OpenSheets& sheets() const { return sheets_; }
+    // "在后台保留最近的身份".
+    KeptIdentitiesSetting& keptIdentities() { return keptIdentities_; }
 
     // Changes of the screen state, for the widgets to redraw.
     sigc::signal<void()> signalChanged;
@@ -248,6 +251,7 @@ private:
     ScreenState state_;
     OpenSheets sheets_;
     ClipboardText* clipboard_;
+    KeptIdentitiesSetting keptIdentities_;
     MainLoopTasks tasks_;  // clipboard answers die with the model
 };
 

@@ -8,9 +8,22 @@
 
 namespace kivo {
 
-ContentView::ContentView(ContentModel& model, WebEngine& engine)
+std::unique_ptr<IdentityViews> ContentView::makeIdentityViews(ContentModel& model, WebEngine& engine) {
+    auto views = std::make_unique<IdentityViews>(
+        model.bindings(), engine, [&model](const Uuid& identity, const std::string& url) { model.saveLastURL(identity, url); },
+        model.keptIdentities().count());
+    // Ends with the views.
+    model.keptIdentities().signalChanged.connect(
+        sigc::track_obj([v = views.get()](int k) { v->setKeptCapacity(k); }, *views));
+    model.appear();
+    if (const BrowserProfile* selected = model.selectedProfile()) views->show(*selected);
+    return views;
+}
+
+ContentView::ContentView(ContentModel& model, WebEngine& engine, std::unique_ptr<IdentityViews> views)
     : Gtk::Box(Gtk::Orientation::VERTICAL, 0), model_(model), engine_(engine), webArea_(Gtk::Orientation::VERTICAL, 0),
-      hint_(kNoIdentityHint), pasteFab_(model), toolbar_(model) {
+      hint_(kNoIdentityHint), views_(views ? std::move(views) : makeIdentityViews(model, engine)), pasteFab_(model),
+      toolbar_(model) {
     add_css_class("kivo-toolbar");
     progress_.add_css_class("kivo-progress");
     progress_.set_size_request(-1, 2);
@@ -22,6 +35,7 @@ ContentView::ContentView(ContentModel& model, WebEngine& engine)
     webArea_.set_vexpand(true);
     webArea_.set_hexpand(true);
     webArea_.append(hint_);
+    webArea_.append(*views_);
     webOverlay_.set_child(webArea_);
     pasteFab_.placeOver(webOverlay_);
 
@@ -55,13 +69,13 @@ ContentView::ContentView(ContentModel& model, WebEngine& engine)
 }
 
 ContentView::~ContentView() {
-    if (browser_) webArea_.remove(*browser_);
-    browser_.reset();
+    webArea_.remove(*views_);
+    views_.reset();
 }
 
 void ContentView::refresh() {
     toolbar_.refresh();
-    pasteFab_.refresh(browser_ != nullptr);
+    pasteFab_.refresh(browserView() != nullptr);
 }
 
 void ContentView::refreshProgress() {
@@ -71,23 +85,20 @@ void ContentView::refreshProgress() {
 }
 
 void ContentView::showSelectedIdentity() {
+    // Kept pages of deleted identities, or built with a user agent since replaced, go: before
+    // the switch, which must not show one, and after it, which may have kept a deleted one.
+    const auto discardStale = [this] { views_->discardStale([this](const Uuid& id) { return model_.store().profile(id); }); };
+    discardStale();
     const BrowserProfile* selected = model_.selectedProfile();
-    if (browser_ && selected && browser_->identity() == selected->id) return;
-    if (!browser_ && !selected) return;
-    if (browser_) {
-        webArea_.remove(*browser_);
-        browser_.reset();  // the old identity's web view ends here
-    }
+    BrowserView* shown = views_->current();
     hint_.set_visible(selected == nullptr);
+    views_->set_visible(selected != nullptr);
+    if (shown && selected && shown->identity() == selected->id) return;
+    if (!shown && !selected) return;
     pasteFab_.refresh(selected != nullptr);
-    if (!selected) return;
-    // The identity is fixed now, so a late report still goes to the one that showed the page.
-    const Uuid identity = selected->id;
-    auto onURLChange = [this, identity](const std::string& url) {
-        tasks_.post([this, identity, url] { model_.saveLastURL(identity, url); });
-    };
-    browser_ = std::make_unique<BrowserView>(*selected, model_.bindings(), onURLChange, engine_);
-    webArea_.append(*browser_);
+    if (selected) views_->show(*selected);
+    else views_->showNothing();
+    discardStale();
 }
 
 }  // namespace kivo

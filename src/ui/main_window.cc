@@ -14,8 +14,8 @@
 
 namespace kivo {
 
-MainWindow::MainWindow(ContentModel& model, WebEngine& engine)
-    : model_(model), content_(std::make_unique<ContentView>(model, engine)) {
+MainWindow::MainWindow(ContentModel& model, WebEngine& engine, std::unique_ptr<IdentityViews> views)
+    : model_(model), content_(std::make_unique<ContentView>(model, engine, std::move(views))) {
     set_title("KivoBrowser");
     set_default_size(kDefaultWidth, kDefaultHeight);
     set_size_request(kMinimumWidth, -1);

@@ -5,6 +5,7 @@
 
 #include <gtkmm/applicationwindow.h>
 
+#include "browser/identity_views.h"
 #include "ui/open_sheets.h"
 #include "ui/sheet_window.h"
 
@@ -22,8 +23,8 @@ public:
     static constexpr int kDefaultHeight = 844;
     static constexpr int kMinimumWidth = 360;
 
-    // Both must outlive the window.
-    MainWindow(ContentModel& model, WebEngine& engine);
+    // Both must outlive the window. `views`: see ContentView.
+    MainWindow(ContentModel& model, WebEngine& engine, std::unique_ptr<IdentityViews> views = nullptr);
     ~MainWindow() override;
 
     ContentView& content() { return *content_; }

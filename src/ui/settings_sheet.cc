@@ -6,6 +6,7 @@
 #include "model/profile_store.h"
 #include "ui/content_model.h"
 #include "ui/form_parts.h"
+#include "ui/kept_identities_rows.h"
 #include "ui/version_text.h"
 
 namespace kivo {
@@ -54,7 +55,11 @@ SettingsSheet::SettingsSheet(Gtk::Window& parent, ContentModel& model)
     version_.set_text(versionText());
     version_.add_css_class("monospace");
     version_.set_selectable(true);
-    appendSection(form, "KivoBrowser").append(*makeRow(*versionName, &version_));
+    auto& about = appendSection(form, "KivoBrowser");
+    about.append(*makeRow(*versionName, &version_));
+    about.append(*makeRenderingLine());
+
+    appendSection(form, "切换身份").append(*Gtk::make_managed<KeptIdentitiesRows>(model_.keptIdentities()));
 
     auto& fab = appendSection(form, "悬浮快捷粘贴按钮");
     fabSwitch_.property_active().signal_changed().connect([this] {

@@ -1,4 +1,4 @@
-// The shortcuts and settings sheets' actions on a real store, and the version line.
+// The shortcuts and settings sheets' actions on a real store, the version line and the kept identities setting.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -208,6 +208,38 @@ TEST(VersionText, ShowsVersionAndBuildWithAQuestionMarkForAMissingOne) {
     };
     for (const auto& [version, build, text] : cases) EXPECT_EQ(versionText(version, build), text);
     EXPECT_EQ(versionText(), KIVO_EXPECTED_VERSION_TEXT);
+}
+
+}  // namespace
+}  // namespace kivo
+
+namespace kivo {
+namespace {
+
+// "在后台保留最近的身份": 0 to 4, default 0, kept in the defaults store; the captions it changes.
+using KeptIdentitiesTest = test::ScreenTest;
+
+TEST_F(KeptIdentitiesTest, TheSettingIsStoredClampedAndCaptioned) {
+    EXPECT_EQ(model->keptIdentities().count(), 0);
+    std::vector<int> heard;
+    model->keptIdentities().signalChanged.connect([&](int k) { heard.push_back(k); });
+    for (int typed : {2, 2, 9, -1, 3}) model->keptIdentities().setCount(typed);
+    EXPECT_EQ(heard, (std::vector<int>{2, 4, 0, 3}));
+    EXPECT_EQ(defaults->number(keptkeys::count, -1), 3.0);
+    // A later start reads it back; a damaged value reads as the nearest valid one.
+    EXPECT_EQ(KeptIdentitiesSetting(*defaults).count(), 3);
+    defaults->setNumber(keptkeys::count, 17.0);
+    EXPECT_EQ(KeptIdentitiesSetting(*defaults).count(), 4);
+    defaults->setString(keptkeys::count, std::string("two"));
+    EXPECT_EQ(KeptIdentitiesSetting(*defaults).count(), 0);
+
+    EXPECT_EQ(keptIdentityCostText(85), "每个保留的身份约占 85 MB 内存");
+    // With nothing kept the batch sheet says what it always said.
+    EXPECT_EQ(batchCreateCaption(0, 85),
+              "每个新身份都有独立 Cookie 与随机 UA，从当前主页出发。数量本身不占多少内存，只有打开的那个身份会真正加载网页。");
+    EXPECT_EQ(batchCreateCaption(2, 85),
+              "每个新身份都有独立 Cookie 与随机 UA，从当前主页出发。数量本身不占多少内存，"
+              "只有打开的那个身份和后台保留的最近 2 个身份会加载网页；每个保留的身份约占 85 MB 内存。");
 }
 
 }  // namespace

@@ -40,6 +40,16 @@ std::string lastURL(const StoreHandle& store, const Uuid& id) {
     return p && p->lastURL ? *p->lastURL : "";
 }
 
+void setUserAgent(const StoreHandle& store, const Uuid& id, const std::string& userAgent) {
+    BrowserProfile p = *store->profile(id);
+    p.userAgent = userAgent;
+    store->update(p);
+}
+
+void remove(const StoreHandle& store, const Uuid& id) { store->remove({id}); }
+
+void setLastURL(const StoreHandle& store, const Uuid& id, const std::string& url) { store->saveLastURL(id, url); }
+
 bool wasTouched(const StoreHandle& store, const Uuid& id) {
     const BrowserProfile* p = store->profile(id);
     return p && p->lastUsedAt.has_value();

@@ -31,6 +31,10 @@ void select(const StoreHandle& store, const Uuid& id);
 Uuid selected(const StoreHandle& store);
 std::string lastURL(const StoreHandle& store, const Uuid& id);
 bool wasTouched(const StoreHandle& store, const Uuid& id);
+void setUserAgent(const StoreHandle& store, const Uuid& id, const std::string& userAgent);
+// Deletes the identity as the list's delete does.
+void remove(const StoreHandle& store, const Uuid& id);
+void setLastURL(const StoreHandle& store, const Uuid& id, const std::string& url);
 
 // Waits until the window (or popover) is mapped and has drawn two frames; false on the deadline.
 bool waitForFrames(Gtk::Widget& window);
