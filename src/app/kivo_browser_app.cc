@@ -6,6 +6,7 @@
 #include "browser/web_engine.h"
 #include "model/defaults_store.h"
 #include "model/profile_store.h"
+#include "ui/batch_submit_feature.h"
 #include "ui/content_model.h"
 #include "ui/main_window.h"
 #include "ui/widget_support.h"
@@ -33,6 +34,7 @@ void KivoBrowserApp::on_startup() {
     remover_ = std::make_unique<BrowserDataRemover>(*engine_);
     store_ = std::make_unique<ProfileStore>(*defaults_, *remover_);
     model_ = std::make_unique<ContentModel>(*store_, *defaults_, *remover_);
+    batchSubmit_ = std::make_unique<BatchSubmitFeature>(*store_, *defaults_, *engine_, *model_);
     clipboard_ = std::make_unique<DisplayClipboardText>();
     model_->setClipboard(*clipboard_);
 }
@@ -57,6 +59,7 @@ void KivoBrowserApp::on_shutdown() {
     // Nothing is pending: every change was written when it was made.
     if (window_) remove_window(*window_);
     window_.reset();
+    batchSubmit_.reset();
     model_.reset();
     clipboard_.reset();
     store_.reset();

@@ -10,6 +10,7 @@
 
 namespace kivo {
 
+class BatchSubmitFeature;
 class BrowserDataRemover;
 class ContentModel;
 class DefaultsStore;
@@ -42,6 +43,7 @@ private:
     std::unique_ptr<ProfileStore> store_;
     std::unique_ptr<DisplayClipboardText> clipboard_;
     std::unique_ptr<ContentModel> model_;
+    std::unique_ptr<BatchSubmitFeature> batchSubmit_;
     std::unique_ptr<MainWindow> window_;
 };
 

@@ -63,8 +63,22 @@ AddressEditorView::AddressEditorView(AddressEditorModel model, bool checkRegions
     refresh();
 }
 
+Gtk::Button& AddressEditorView::addSecondApply(const char* symbol, const char* text,
+                                               std::function<void(const AddressEntry&)> use) {
+    secondApply_ = Gtk::make_managed<Gtk::Button>();
+    labelWithSymbol(*secondApply_, symbol, text);
+    setAccessibleLabel(*secondApply_, text);
+    secondApply_->signal_clicked().connect([this, use = std::move(use)] {
+        if (model_.canApply()) use(model_.address());
+    });
+    secondApply_->insert_after(*apply_.get_parent(), apply_);
+    refresh();
+    return *secondApply_;
+}
+
 void AddressEditorView::refresh() {
     apply_.set_sensitive(model_.canApply());
+    if (secondApply_) secondApply_->set_sensitive(model_.canApply());
     if (!checkRegions_) return;
     const AddressEntry& a = model_.address();
     const RegionCheck check = checkRegions(a.province, a.city, a.area);

@@ -22,6 +22,7 @@
 
 namespace kivo {
 
+class BatchSubmitModel;
 class ClipboardText;
 class DefaultsStore;
 class ProfileStore;
@@ -98,6 +99,11 @@ public:
         change(state_);
         signalChanged.emit();
     }
+
+    // One address to many identities has a model of its own; its sheets find it here (none:
+    // the feature is not built, its buttons are not shown).
+    void setBatchSubmit(BatchSubmitModel* batch) { batchSubmit_ = batch; }
+    BatchSubmitModel* batchSubmit() const { return batchSubmit_; }
 
     // ---- Main screen -----------------------------------------------------
     // The screen appears: with no selection, the first identity is selected.
@@ -244,6 +250,7 @@ private:
     ScreenState state_;
     OpenSheets sheets_;
     ClipboardText* clipboard_;
+    BatchSubmitModel* batchSubmit_ = nullptr;
     MainLoopTasks tasks_;  // clipboard answers die with the model
 };
 
