@@ -57,9 +57,9 @@ AddressBookSheet::AddressBookSheet(Gtk::Window& parent, ContentModel& model)
 
     // The stored log of the last batch submission, also after a restart.
     if (BatchSubmitModel* batch = model_.batchSubmit(); batch && batch->hasLog()) {
-        auto* lastRun = makeSymbolButton("line.horizontal.3", "上次批量提交结果");
-        lastRun->signal_clicked().connect([batch] { batch->openLogFromAddressBook(); });
-        appendSection(form, "").append(*lastRun);
+        lastRun_ = makeSymbolButton("line.horizontal.3", "上次批量提交结果");
+        lastRun_->signal_clicked().connect([batch] { batch->openLogFromAddressBook(); });
+        appendSection(form, "").append(*lastRun_);
     }
 
     stack_.set_transition_type(Gtk::StackTransitionType::SLIDE_LEFT_RIGHT);

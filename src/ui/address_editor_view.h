@@ -30,6 +30,7 @@ public:
     Gtk::Button& deleteButton() { return delete_; }
     // A second use of the working copy under "添加并设为默认", enabled with it: `use` gets
     // the working copy.
+    Gtk::Button* secondApplyButton() const { return secondApply_; }
     Gtk::Button& addSecondApply(const char* symbol, const char* text, std::function<void(const AddressEntry&)> use);
     // The note under the fields about regions to check; empty when there is none.
     std::string regionNote() const { return regionNote_.get_visible() ? regionNote_.get_text().raw() : std::string(); }

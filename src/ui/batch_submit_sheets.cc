@@ -3,6 +3,7 @@
 #include <sigc++/adaptors/track_obj.h>
 
 #include <gtkmm/checkbutton.h>
+#include <gtkmm/listboxrow.h>
 #include <gtkmm/scrolledwindow.h>
 
 #include "ui/form_parts.h"
@@ -29,7 +30,14 @@ Gtk::Label* loggedOutMark() {
 }
 
 void removeAll(Gtk::ListBox& list) {
-    while (Gtk::Widget* child = list.get_first_child()) list.remove(*child);
+    while (Gtk::ListBoxRow* row = list.get_row_at_index(0)) list.remove(*row);
+}
+
+// Rows made here, so the list owns them and their content alike.
+void appendRow(Gtk::ListBox& list, Gtk::Widget& content) {
+    auto* row = Gtk::make_managed<Gtk::ListBoxRow>();
+    row->set_child(content);
+    list.append(*row);
 }
 
 bool sameRows(const std::vector<PickerEntry>& a, const std::vector<PickerEntry>& b) {
@@ -112,7 +120,7 @@ void BatchPickerSheet::refresh() {
             mark->set_visible(e.loggedOut);
             box->append(*mark);
         }
-        list_.append(*box);
+        appendRow(list_, *box);
     }
 }
 
@@ -183,7 +191,7 @@ void BatchLogSheet::refresh() {
         box->append(*name);
         box->append(*message);
         setAccessibleLabel(*box, line.name + "：" + line.message);
-        list_.append(*box);
+        appendRow(list_, *box);
     }
 }
 
