@@ -1,6 +1,8 @@
 #include "ui/address_editor_view.h"
 
 #include <gtkmm/label.h>
+#include <gtkmm/listbox.h>
+#include <gtkmm/listboxrow.h>
 
 #include "ui/form_parts.h"
 #include "ui/widget_support.h"
@@ -71,7 +73,9 @@ Gtk::Button& AddressEditorView::addSecondApply(const char* symbol, const char* t
     secondApply_->signal_clicked().connect([this, use = std::move(use)] {
         if (model_.canApply()) use(model_.address());
     });
-    secondApply_->insert_after(*apply_.get_parent(), apply_);
+    // A row of its own in the apply button's section, right under it.
+    if (auto* row = dynamic_cast<Gtk::ListBoxRow*>(apply_.get_parent()))
+        if (auto* section = dynamic_cast<Gtk::ListBox*>(row->get_parent())) section->insert(*secondApply_, row->get_index() + 1);
     refresh();
     return *secondApply_;
 }
