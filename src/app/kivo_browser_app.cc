@@ -8,6 +8,7 @@
 #include "browser/web_engine.h"
 #include "model/defaults_store.h"
 #include "model/profile_store.h"
+#include "ui/batch_submit_feature.h"
 #include "ui/content_model.h"
 #include "ui/content_view.h"
 #include "ui/main_window.h"
@@ -41,6 +42,7 @@ void KivoBrowserApp::on_startup() {
     installAppStyles();
     // The installed app icon in title bars and task switchers.
     Gtk::Window::set_default_icon_name(kApplicationID);
+    batchSubmit_ = std::make_unique<BatchSubmitFeature>(*store_, *defaults_, *engine_, *model_);
     clipboard_ = std::make_unique<DisplayClipboardText>();
     model_->setClipboard(*clipboard_);
 }
@@ -66,6 +68,7 @@ void KivoBrowserApp::on_shutdown() {
     if (window_) remove_window(*window_);
     window_.reset();
     firstViews_.reset();
+    batchSubmit_.reset();
     model_.reset();
     clipboard_.reset();
     store_.reset();

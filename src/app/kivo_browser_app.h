@@ -10,6 +10,7 @@
 
 namespace kivo {
 
+class BatchSubmitFeature;
 class BrowserDataRemover;
 class ContentModel;
 class DefaultsStore;
@@ -44,6 +45,7 @@ private:
     std::unique_ptr<DisplayClipboardText> clipboard_;
     std::unique_ptr<ContentModel> model_;
     std::unique_ptr<IdentityViews> firstViews_;  // until the window takes them
+    std::unique_ptr<BatchSubmitFeature> batchSubmit_;
     std::unique_ptr<MainWindow> window_;
 };
 

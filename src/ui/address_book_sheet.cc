@@ -6,6 +6,7 @@
 #include "ui/address_editor_view.h"
 #include "ui/address_editors.h"
 #include "ui/address_row_lines.h"
+#include "ui/batch_submit_model.h"
 #include "ui/content_model.h"
 #include "ui/form_parts.h"
 #include "ui/widget_support.h"
@@ -53,6 +54,13 @@ AddressBookSheet::AddressBookSheet(Gtk::Window& parent, ContentModel& model)
     add_ = makeSymbolButton("plus.circle.fill", "新增地址");
     add_->signal_clicked().connect([this] { model_.addBlankAddress(); });
     appendSection(form, "").append(*add_);
+
+    // The stored log of the last batch submission, also after a restart.
+    if (BatchSubmitModel* batch = model_.batchSubmit(); batch && batch->hasLog()) {
+        lastRun_ = makeSymbolButton("line.horizontal.3", "上次批量提交结果");
+        lastRun_->signal_clicked().connect([batch] { batch->openLogFromAddressBook(); });
+        appendSection(form, "").append(*lastRun_);
+    }
 
     stack_.set_transition_type(Gtk::StackTransitionType::SLIDE_LEFT_RIGHT);
     stack_.add(*listPage_);

@@ -21,6 +21,8 @@ public:
     Gtk::Button& pasteButton() { return *paste_; }
     Gtk::Button& addButton() { return *add_; }
     Gtk::ListBox& rows() { return *rows_; }
+    // "上次批量提交结果" when a batch log is kept; null otherwise.
+    Gtk::Button* lastRunButton() const { return lastRun_; }
     // The delete button of the row at `position`; null past the end.
     Gtk::Button* deleteButton(std::size_t position) const;
     // The pushed editor; null while the list is shown.
@@ -38,6 +40,7 @@ private:
     Gtk::Stack stack_;
     Gtk::Widget* listPage_ = nullptr;
     Gtk::Button* paste_ = nullptr;
+    Gtk::Button* lastRun_ = nullptr;
     Gtk::Button* add_ = nullptr;
     Gtk::ListBox* rows_ = nullptr;
     std::vector<Gtk::Button*> deleteButtons_;

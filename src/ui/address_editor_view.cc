@@ -1,6 +1,8 @@
 #include "ui/address_editor_view.h"
 
 #include <gtkmm/label.h>
+#include <gtkmm/listbox.h>
+#include <gtkmm/listboxrow.h>
 
 #include "ui/form_parts.h"
 #include "ui/widget_support.h"
@@ -63,8 +65,24 @@ AddressEditorView::AddressEditorView(AddressEditorModel model, bool checkRegions
     refresh();
 }
 
+Gtk::Button& AddressEditorView::addSecondApply(const char* symbol, const char* text,
+                                               std::function<void(const AddressEntry&)> use) {
+    secondApply_ = Gtk::make_managed<Gtk::Button>();
+    labelWithSymbol(*secondApply_, symbol, text);
+    setAccessibleLabel(*secondApply_, text);
+    secondApply_->signal_clicked().connect([this, use = std::move(use)] {
+        if (model_.canApply()) use(model_.address());
+    });
+    // A row of its own in the apply button's section, right under it.
+    if (auto* row = dynamic_cast<Gtk::ListBoxRow*>(apply_.get_parent()))
+        if (auto* section = dynamic_cast<Gtk::ListBox*>(row->get_parent())) section->insert(*secondApply_, row->get_index() + 1);
+    refresh();
+    return *secondApply_;
+}
+
 void AddressEditorView::refresh() {
     apply_.set_sensitive(model_.canApply());
+    if (secondApply_) secondApply_->set_sensitive(model_.canApply());
     if (!checkRegions_) return;
     const AddressEntry& a = model_.address();
     const RegionCheck check = checkRegions(a.province, a.city, a.area);

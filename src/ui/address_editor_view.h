@@ -3,6 +3,7 @@
 // once contact, phone and street are filled) and the delete button. Drawn from an
 // AddressEditorModel, which decides everything.
 #include <array>
+#include <functional>
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
@@ -27,6 +28,10 @@ public:
     EntryRow& field(std::size_t index) { return *fields_[index]; }
     Gtk::Button& applyButton() { return apply_; }
     Gtk::Button& deleteButton() { return delete_; }
+    // A second use of the working copy under "添加并设为默认", enabled with it: `use` gets
+    // the working copy.
+    Gtk::Button* secondApplyButton() const { return secondApply_; }
+    Gtk::Button& addSecondApply(const char* symbol, const char* text, std::function<void(const AddressEntry&)> use);
     // The note under the fields about regions to check; empty when there is none.
     std::string regionNote() const { return regionNote_.get_visible() ? regionNote_.get_text().raw() : std::string(); }
 
@@ -37,6 +42,7 @@ private:
     std::array<std::unique_ptr<EntryRow>, kAddressEditorFields.size()> fields_;
     Gtk::Button apply_;
     Gtk::Button delete_;
+    Gtk::Button* secondApply_ = nullptr;
     Gtk::Label regionNote_;
     bool checkRegions_;
 };

@@ -23,6 +23,7 @@
 
 namespace kivo {
 
+class BatchSubmitModel;
 class ClipboardText;
 class DefaultsStore;
 class ProfileStore;
@@ -103,6 +104,11 @@ public:
         change(state_);
         signalChanged.emit();
     }
+
+    // One address to many identities has a model of its own; its sheets find it here (none:
+    // the feature is not built, its buttons are not shown).
+    void setBatchSubmit(BatchSubmitModel* batch) { batchSubmit_ = batch; }
+    BatchSubmitModel* batchSubmit() const { return batchSubmit_; }
 
     // ---- Main screen -----------------------------------------------------
     // The screen appears: with no selection, the first identity is selected.
@@ -252,6 +258,7 @@ private:
     OpenSheets sheets_;
     ClipboardText* clipboard_;
     KeptIdentitiesSetting keptIdentities_;
+    BatchSubmitModel* batchSubmit_ = nullptr;
     MainLoopTasks tasks_;  // clipboard answers die with the model
 };
 

@@ -51,6 +51,7 @@ struct ListEntry {
     bool current = false;     // row: the selected identity
     bool selectionMode = false;
     bool ticked = false;      // row in selection mode
+    bool loggedOut = false;   // row: known to be logged out of the shop
     ListButton button = ListButton::batchCreate;
     friend bool operator==(const ListEntry&, const ListEntry&) = default;
 };

@@ -1,5 +1,6 @@
 #include "ui/identity_list_row.h"
 
+#include "ui/batch_submit_model.h"
 #include "ui/content_model.h"
 #include "ui/symbol_icons.h"
 
@@ -102,6 +103,16 @@ Gtk::Label& IdentityListRow::count() {
     return *count_;
 }
 
+Gtk::Label& IdentityListRow::loggedOutMark() {
+    if (!loggedOutMark_) {
+        loggedOutMark_ = Gtk::make_managed<Gtk::Label>(kLoggedOutMark);
+        loggedOutMark_->add_css_class("error");
+        loggedOutMark_->add_css_class("kivo-caption");
+        titleLine_.append(*loggedOutMark_);
+    }
+    return *loggedOutMark_;
+}
+
 void IdentityListRow::bind(const ListEntry& entry) {
     entry_ = entry;
     using Kind = ListEntry::Kind;
@@ -141,6 +152,8 @@ void IdentityListRow::bind(const ListEntry& entry) {
     const bool showRowDot = row && entry.dot.has_value();
     if (showRowDot || rowDot_) rowDot().set_visible(showRowDot);
     if (showRowDot) rowDot_->setColor(*entry.dot);
+    const bool showLoggedOut = row && entry.loggedOut;
+    if (showLoggedOut || loggedOutMark_) loggedOutMark().set_visible(showLoggedOut);
     subtitle_.set_visible(row);
     if (row) subtitle_.set_text(entry.detail);
     edit_.set_visible(row && !entry.selectionMode);

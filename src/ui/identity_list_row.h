@@ -26,6 +26,7 @@ private:
     ColorDot& groupDot();
     ColorDot& rowDot();
     Gtk::Label& count();
+    Gtk::Label& loggedOutMark();
 
     ContentModel& model_;
     ListEntry entry_;
@@ -44,6 +45,7 @@ private:
     ColorDot* groupDot_ = nullptr;
     ColorDot* rowDot_ = nullptr;
     Gtk::Label* count_ = nullptr;
+    Gtk::Label* loggedOutMark_ = nullptr;
 };
 
 }  // namespace kivo

@@ -5,6 +5,7 @@
 #include <gtkmm/signallistitemfactory.h>
 
 #include "model/profile_store.h"
+#include "ui/batch_submit_model.h"
 #include "ui/content_model.h"
 #include "ui/identity_list_row.h"
 #include "ui/widget_support.h"
@@ -65,6 +66,24 @@ IdentityListSheet::IdentityListSheet(Gtk::Window& parent, ContentModel& model)
     actions_->set_popover(*popover);
     packTrailing(*actions_);
 
+    // Outside selection mode: the login check of every identity.
+    more_ = Gtk::make_managed<Gtk::MenuButton>();
+    more_->set_icon_name("open-menu-symbolic");
+    setAccessibleLabel(*more_, "更多");
+    auto* morePopover = Gtk::make_managed<Gtk::Popover>();
+    checkLogins_ = menuItem("检查登录状态");
+    checkLogins_->signal_clicked().connect([this, morePopover] {
+        morePopover->popdown();
+        if (BatchSubmitModel* batch = model_.batchSubmit()) batch->checkLogins();
+    });
+    morePopover->set_child(*checkLogins_);
+    more_->set_popover(*morePopover);
+    packTrailing(*more_);
+    loginCheckLine_.add_css_class("kivo-caption");
+    loginCheckLine_.set_margin_start(12);
+    loginCheckLine_.set_xalign(0);
+    loginCheckLine_.set_visible(false);
+
     g_object_set(search_.gobj(), "placeholder-text", "搜名称 / 备注 / 分组 / 网址", nullptr);
     search_.set_text(model_.state().identitySearch);  // the search stays when the list reopens
     search_.set_margin(8);
@@ -93,6 +112,7 @@ IdentityListSheet::IdentityListSheet(Gtk::Window& parent, ContentModel& model)
     cancelSelection_->signal_clicked().connect([this] { model_.cancelSelection(); });
 
     body().append(search_);
+    body().append(loginCheckLine_);
     setContent(scroller_);
     body().append(*cancelSelection_);
 
@@ -101,6 +121,8 @@ IdentityListSheet::IdentityListSheet(Gtk::Window& parent, ContentModel& model)
         if (p == StoreProperty::profiles || p == StoreProperty::groups || p == StoreProperty::selectedID)
             scheduleRefresh();
     }, *this));
+    if (BatchSubmitModel* batch = model_.batchSubmit())
+        batch->signalChanged.connect(sigc::track_obj([this] { scheduleRefresh(); }, *this));
     refreshNow();
 }
 
@@ -141,7 +163,15 @@ void IdentityListSheet::refreshNow() {
         setAccessibleLabel(*deleteSelected_, label->get_text());
     }
     if (search_.get_text().raw() != s.identitySearch) search_.set_text(s.identitySearch);
-    entries_.replace(buildIdentityList(model_.store(), s));
+    more_->set_visible(!s.selectionMode && model_.batchSubmit());
+    std::vector<ListEntry> entries = buildIdentityList(model_.store(), s);
+    if (const BatchSubmitModel* batch = model_.batchSubmit()) {
+        for (ListEntry& e : entries) e.loggedOut = e.kind == ListEntry::Kind::row && batch->isLoggedOut(e.id);
+        loginCheckLine_.set_text(batch->loginCheckSummary());
+        loginCheckLine_.set_visible(!batch->loginCheckSummary().empty());
+        checkLogins_->set_sensitive(!batch->checking());
+    }
+    entries_.replace(std::move(entries));
 }
 
 void IdentityListSheet::activate(guint position) {

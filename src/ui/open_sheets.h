@@ -23,6 +23,9 @@ enum class Sheet {
     settings,
     pastePreview,
     keyboardShortcuts,
+    batchPicker,    // one address to many identities: the picker, over the confirmation
+    batchProgress,
+    batchLog,
 };
 
 class OpenSheets {

@@ -2,6 +2,7 @@
 
 #include "ui/address_editor_view.h"
 #include "ui/address_editors.h"
+#include "ui/batch_submit_model.h"
 #include "ui/content_model.h"
 
 namespace kivo {
@@ -14,6 +15,12 @@ PasteConfirmSheet::PasteConfirmSheet(Gtk::Window& parent, ContentModel& model)
     if (auto editorModel = pasteConfirmEditor(model)) {
         editor_ = Gtk::make_managed<AddressEditorView>(std::move(*editorModel), true);
         setContent(*editor_);
+        if (BatchSubmitModel* batch = model.batchSubmit()) {
+            editor_->addSecondApply("person.crop.circle.fill", "提交到多个身份…", [&model, batch](const AddressEntry& edited) {
+                model.savePastedAddress(edited);
+                batch->openPicker(edited);
+            });
+        }
     }
 }
 

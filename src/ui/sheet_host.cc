@@ -5,6 +5,7 @@
 
 #include "ui/address_book_sheet.h"
 #include "ui/batch_create_sheet.h"
+#include "ui/batch_submit_sheets.h"
 #include "ui/content_model.h"
 #include "ui/group_manager_sheet.h"
 #include "ui/group_move_sheet.h"
@@ -31,6 +32,12 @@ template <class Window> std::unique_ptr<SheetWindow> makeSheet(Gtk::Window& pare
     return std::make_unique<Window>(parent, model);
 }
 
+// The sheets of one address to many identities draw a model of their own.
+template <class Window> std::unique_ptr<SheetWindow> makeBatchSheet(Gtk::Window& parent, ContentModel& model) {
+    if (!model.batchSubmit()) return nullptr;
+    return std::make_unique<Window>(parent, *model.batchSubmit());
+}
+
 // Every sheet, in the order of Sheet; a sheet's parent comes before it.
 constexpr SheetHost::Row kSheets[] = {
     // Building the identity list's window and rows costs more than a frame with thousands of
@@ -54,6 +61,9 @@ constexpr SheetHost::Row kSheets[] = {
          return std::make_unique<KeyboardShortcutsSheet>(
              parent, [&model] { model.sheets().close(Sheet::keyboardShortcuts); });
      }},
+    {Sheet::batchPicker, Sheet::pasteConfirm, false, makeBatchSheet<BatchPickerSheet>},
+    {Sheet::batchProgress, std::nullopt, false, makeBatchSheet<BatchProgressSheet>},
+    {Sheet::batchLog, std::nullopt, false, makeBatchSheet<BatchLogSheet>},
 };
 
 constexpr bool tableFollowsTheEnum() {
@@ -61,7 +71,7 @@ constexpr bool tableFollowsTheEnum() {
         if (static_cast<std::size_t>(kSheets[i].sheet) != i) return false;
         if (kSheets[i].parent && static_cast<std::size_t>(*kSheets[i].parent) >= i) return false;
     }
-    return static_cast<std::size_t>(Sheet::keyboardShortcuts) + 1 == std::size(kSheets);
+    return static_cast<std::size_t>(Sheet::batchLog) + 1 == std::size(kSheets);
 }
 static_assert(tableFollowsTheEnum(), "one row per sheet, in the order of Sheet, parents first");
 

@@ -333,6 +333,40 @@ class App:
         self.wait_closed("the address sheets", confirm, book)
         return self.result_alert()
 
+    def submit_to_many(self, names):
+        """快捷入口 → 收货地址管理 → 粘贴并识别地址 → 核对地址 → 提交到多个身份… → tick each name →
+        开始提交（N 个）; the texts of "批量提交结果", which is then closed with "完成". Each sheet
+        that leaves is waited for on itself before the next is looked for."""
+        self.tap(self.main, "快捷入口")
+        shortcuts = self.sheet("快捷入口")
+        self.tap(shortcuts, "收货地址管理")
+        self.wait_closed("the shortcuts", shortcuts)
+        book = self.sheet("收货地址")
+        self.tap(book, "粘贴并识别地址")
+        confirm = self.sheet("核对地址")
+        self.tap(confirm, "提交到多个身份…")
+        picker = self.sheet("提交到多个身份")
+        for name in names:
+            click(wait_for(f"the identity {name} in the picker", lambda: find(picker, "check box", name),
+                           seen=lambda: [(n.get_role_name(), n.get_name()) for n in walk(picker)]))
+        self.tap(picker, f"开始提交（{len(names)} 个）")
+        self.wait_closed("the picker and the address sheets", picker, confirm, book)
+        # The progress of two identities may already have given way to the log.
+        progress = []
+        def progress_or_log(w):
+            texts = header_labels(w) if w != self.main else []
+            if "批量提交" in texts:
+                progress.append(w)
+            return "批量提交" in texts or "批量提交结果" in texts
+        wait_for("the progress or the log", lambda: self._window_with(progress_or_log))
+        if progress:
+            self.wait_closed("the progress", progress[-1])
+        log = self.sheet("批量提交结果")
+        lines = [t for t in labels(log) if t not in ("批量提交结果", "完成", "重试未成功的")]
+        self.tap(log, "完成")
+        self.wait_closed("the result log", log)
+        return lines
+
     def keys_and_menus(self):
         """Ctrl+L edits the address; Ctrl+? lists the keys and Escape closes that list; the paste
         preview is a dialog that Escape closes. Each sheet is gone before the next is looked for.
@@ -523,6 +557,12 @@ def run(binary, shop, clipboard, home, log):
         expect(message == NOT_LOGGED_IN and len(shop.address_requests()) == 3,
                f"客户 02's session cookie outlived the restart: {message!r}")
         step("客户 02's session cookie ended with the app, as in every browser")
+
+        lines = app.submit_to_many(["客户 03", "客户 02"])
+        requests = shop.address_requests()
+        expect(lines == ["客户 02", NOT_LOGGED_IN, "客户 03", ADDED], f"the batch log shows {lines}")
+        expect(len(requests) == 4 and logged_in_as(requests[3], "T3"), f"the batch run sent {requests[3:]}")
+        step("submitted to 客户 03 and 客户 02 at once from 核对地址; the log: " + " / ".join(lines))
 
         app.create_batch(200)
         app.kill()
