@@ -8,6 +8,7 @@
 #include "browser/external_app_consent.h"
 #include "browser/external_app_rule.h"
 #include "browser/glib_handles.h"
+#include "browser/identity_web_view.h"
 #include "browser/kivo_web_view.h"
 #include "browser/load_failure.h"
 #include "browser/navigation_policy.h"
@@ -265,16 +266,11 @@ void Coordinator::publishHistory() {
 // Navigation policy.
 
 int Coordinator::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, int type, Coordinator* self) {
-    const auto kind = static_cast<WebKitPolicyDecisionType>(type);
-    if (kind == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return self->decideResponse(WEBKIT_RESPONSE_POLICY_DECISION(decision));
-    if (kind != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && kind != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
-        return FALSE;
-    WebKitNavigationAction* action =
-        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-    std::optional<std::string> url;
-    if (uri && *uri) url = uri;
-    self->followNavigation(url, kind == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION, decision);
+    if (static_cast<WebKitPolicyDecisionType>(type) == WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
+        return self->decideResponse(WEBKIT_RESPONSE_POLICY_DECISION(decision));
+    const std::optional<NavigationRequest> request = navigationRequestOf(decision, type);
+    if (!request) return FALSE;
+    self->followNavigation(request->url, request->wantsNewWindow, decision);
     return TRUE;
 }
 

@@ -83,17 +83,11 @@ int HiddenSubmitter::onLoadFailed(WebKitWebView*, int, const char* uri, GError* 
 }
 
 int HiddenSubmitter::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, int type, HiddenSubmitter*) {
-    const auto kind = static_cast<WebKitPolicyDecisionType>(type);
-    if (kind != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && kind != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
-        return FALSE;
-    WebKitNavigationAction* action =
-        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-    std::optional<std::string> url;
-    if (uri && *uri) url = uri;
+    const std::optional<NavigationRequest> request = navigationRequestOf(decision, type);
+    if (!request) return FALSE;
     // The page on screen's rules, minus every follow-up: nothing hidden opens another app
     // or another page.
-    if (decideNavigation(url, kind == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) == NavigationDecision::Allow)
+    if (decideNavigation(request->url, request->wantsNewWindow) == NavigationDecision::Allow)
         webkit_policy_decision_use(decision);
     else
         webkit_policy_decision_ignore(decision);

@@ -36,4 +36,17 @@ IdentityWebView::IdentityWebView(WebKitNetworkSession* session, const std::strin
 
 IdentityWebView::~IdentityWebView() { webkit_web_view_terminate_web_process(view_.get()); }
 
+std::optional<NavigationRequest> navigationRequestOf(WebKitPolicyDecision* decision, int type) {
+    const auto kind = static_cast<WebKitPolicyDecisionType>(type);
+    if (kind != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && kind != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+        return std::nullopt;
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    NavigationRequest request;
+    if (uri && *uri) request.url = uri;
+    request.wantsNewWindow = kind == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
+    return request;
+}
+
 }  // namespace kivo

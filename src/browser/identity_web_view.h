@@ -3,12 +3,14 @@
 // the identity's own network session, its own settings with the identity's user agent,
 // JavaScript on, and the document-start script that presents the device the user agent
 // names. Its web process ends with it.
+#include <optional>
 #include <string>
 
 #include "browser/glib_handles.h"
 
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _WebKitNetworkSession WebKitNetworkSession;
+typedef struct _WebKitPolicyDecision WebKitPolicyDecision;
 
 namespace kivo {
 
@@ -26,5 +28,13 @@ public:
 private:
     GObjectHandle<WebKitWebView> view_;
 };
+
+// A "decide-policy" question about going somewhere: the address (none when the request has
+// none) and whether it asks for a new window. Other questions (responses) give nothing.
+struct NavigationRequest {
+    std::optional<std::string> url;
+    bool wantsNewWindow = false;
+};
+std::optional<NavigationRequest> navigationRequestOf(WebKitPolicyDecision* decision, int type);
 
 }  // namespace kivo

@@ -12,25 +12,13 @@
 
 namespace kivo {
 
-namespace {
-Gtk::Button* makeLinkButton(const std::string& label, std::function<void()> action) {
-    auto* button = Gtk::make_managed<Gtk::Button>(label);
-    button->set_has_frame(false);
-    button->add_css_class("kivo-link");
-    button->set_margin(4);
-    if (auto* text = dynamic_cast<Gtk::Label*>(button->get_child())) text->set_xalign(0);
-    button->signal_clicked().connect([action = std::move(action)] { action(); });
-    return button;
-}
-}  // namespace
-
 BackupSection::BackupSection(Gtk::Box& form, Gtk::Window& parent, ContentModel& model)
     : parent_(parent),
       backup_(model.store(), model.defaults(), model.remover(), AppPaths::fromEnvironment()),
       close_("取消") {
     auto& section = appendSection(form, "备份与迁移");
-    section.append(*makeLinkButton("导出全部身份…", [this] { chooseExportFile(); }));
-    section.append(*makeLinkButton("导入身份…", [this] { chooseImportFile(); }));
+    section.append(*makeRowButton("导出全部身份…", [this] { chooseExportFile(); }));
+    section.append(*makeRowButton("导入身份…", [this] { chooseImportFile(); }));
     section.append(*makeCaption("把所有身份连同登录状态存成一个文件，在另一台电脑上导入即可继续使用。"
                                 "文件里有登录信息，请像密码一样保管。"));
     backup_.signalChanged.connect(sigc::mem_fun(*this, &BackupSection::refresh));

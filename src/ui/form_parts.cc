@@ -33,6 +33,16 @@ Gtk::Label* makeCaption(const std::string& text) {
     return label;
 }
 
+Gtk::Button* makeRowButton(const std::string& label, std::function<void()> action) {
+    auto* button = Gtk::make_managed<Gtk::Button>(label);
+    button->set_has_frame(false);
+    button->add_css_class("kivo-link");
+    button->set_margin(4);
+    if (auto* text = dynamic_cast<Gtk::Label*>(button->get_child())) text->set_xalign(0);
+    button->signal_clicked().connect([action = std::move(action)] { action(); });
+    return button;
+}
+
 Gtk::Box& makeForm(Gtk::Widget*& scrollerOut) {
     auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
     scroller->set_policy(Gtk::PolicyType::NEVER, Gtk::PolicyType::AUTOMATIC);

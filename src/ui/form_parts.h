@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <gtkmm/box.h>
+#include <gtkmm/button.h>
 #include <gtkmm/dropdown.h>
 #include <gtkmm/label.h>
 #include <gtkmm/listbox.h>
@@ -18,6 +19,8 @@ namespace kivo {
 Gtk::ListBox& appendSection(Gtk::Box& form, const std::string& header);
 // A caption-sized, dimmed line of text.
 Gtk::Label* makeCaption(const std::string& text);
+// A row-wide flat button in the link colour.
+Gtk::Button* makeRowButton(const std::string& label, std::function<void()> action);
 // A vertical, padded box for a sheet's form, inside a scroller.
 Gtk::Box& makeForm(Gtk::Widget*& scrollerOut);
 

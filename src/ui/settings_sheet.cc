@@ -30,17 +30,6 @@ Gtk::Box* makeRow(Gtk::Widget& leading, Gtk::Widget* trailing = nullptr) {
     return row;
 }
 
-// A row-wide flat button in the link colour.
-Gtk::Button* makeRowButton(const std::string& label, std::function<void()> action) {
-    auto* button = Gtk::make_managed<Gtk::Button>(label);
-    button->set_has_frame(false);
-    button->add_css_class("kivo-link");
-    button->set_margin(4);
-    if (auto* text = dynamic_cast<Gtk::Label*>(button->get_child())) text->set_xalign(0);
-    button->signal_clicked().connect([action = std::move(action)] { action(); });
-    return button;
-}
-
 }  // namespace
 
 SettingsSheet::SettingsSheet(Gtk::Window& parent, ContentModel& model)
